@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Fuzzes the input reader of each program for SECONDS (default 15), starting from its seed corpus.
+source "$(dirname "$0")/common.sh"
+
+seconds=${1:-15}
+install_packages clang libclang-rt-dev
+configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DLTL_FUZZ=ON -DLTL_TESTS=OFF -DLTL_BENCHMARKS=OFF
+build build-fuzz reader_fuzzer kelvo_parser_fuzzer
+
+# fuzz TARGET SEED_FOLDER: new inputs and findings stay in the build folder.
+fuzz() {
+  local work=$root/build-fuzz/$1
+  mkdir -p "$work/corpus"
+  echo "Fuzzing $1 for $seconds s"
+  "$root/build-fuzz/bin/$1" -max_total_time="$seconds" -timeout=20 -verbosity=0 \
+    -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" "$root/$2"
+}
+
+fuzz reader_fuzzer conflict-analyser/fuzz/corpus
+fuzz kelvo_parser_fuzzer kelvo/fuzz/corpus

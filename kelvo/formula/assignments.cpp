@@ -1,0 +1,93 @@
+// Satisfying assignments of propositional formulas.
+
+#include <minisat/core/Solver.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "formula/cnf_encoder.h"
+#include "formula/connectives.h"
+#include "formula/failure.h"
+#include "formula/messages.h"
+
+namespace kelvo {
+namespace {
+
+const cnf_encoder& encode(kelvo_formula* f) {
+  static cnf_encoder encoder;
+  encoder.toDIMACS(f->unique());
+  return encoder;
+}
+
+// False as soon as the solver sees that the clauses are unsatisfiable.
+bool add_clauses(const cnf_encoder& encoding, Minisat::Solver& solver) {
+  Minisat::vec<Minisat::Lit> literals;
+  for (const cnf_encoder::clause& clause : encoding.clauses()) {
+    literals.clear();
+    for (int literal : clause) {
+      if (literal == 0) break;
+      while (solver.nVars() < std::abs(literal)) solver.newVar();
+      literals.push(Minisat::mkLit(std::abs(literal) - 1, literal < 0));
+    }
+    if (!solver.addClause_(literals)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+kf_prt_set kelvo_formula::SAT() {
+  if (_op == True) return {TRUE()};
+  return _op == False ? kf_prt_set() : SAT_core();
+}
+
+kf_prt_set kelvo_formula::SAT_core() {
+  ++_sat_count;
+  const cnf_encoder& encoding = encode(this);
+  Minisat::Solver solver;
+  if (!add_clauses(encoding, solver) || !solver.simplify() || !solver.solve()) return {};
+
+  std::vector<kelvo_formula*> literals;
+  literals.reserve(encoding.leaves().size());
+  for (const auto& [variable, leaf] : encoding.leaves()) {
+    const bool is_true = solver.modelValue(variable - 1) == Minisat::lbool(true);
+    literals.push_back(is_true ? leaf : make_not(leaf));
+  }
+  return kf_prt_set(std::move(literals));
+}
+
+std::vector<std::vector<int>> kelvo_formula::toDIMACS(int_prt_map& leaves) {
+  const cnf_encoder& encoding = encode(this);
+  leaves.insert(encoding.leaves().begin(), encoding.leaves().end());
+  std::vector<std::vector<int>> clauses;
+  for (const cnf_encoder::clause& clause : encoding.clauses()) {
+    clauses.emplace_back(clause.begin(), std::ranges::find(clause, 0));
+  }
+  // The unit clause of a lone leaf keeps its terminator.
+  if (!is_junction()) clauses.front().push_back(0);
+  return clauses;
+}
+
+kf_prt_set kelvo_formula::get_prop(const std::string& file_name, const int_prt_map& leaves) {
+  std::ifstream file(file_name);
+  if (!file) throw run_error("Unable to open file " + file_name);
+  std::string verdict, values;
+  std::getline(file, verdict);
+  if (verdict.find("UNSAT") != std::string::npos) return {};
+  if (verdict.find("SAT") == std::string::npos) throw run_error("minisat computing error!");
+
+  std::getline(file, values);
+  kf_prt_set literals;
+  for (const std::string& word : split_str(values)) {
+    const bool is_negative = word.starts_with('-');
+    const auto leaf = leaves.find(std::atoi(word.c_str() + is_negative));
+    if (leaf == leaves.end() || !leaf->second->is_atom()) continue;
+    literals.insert(is_negative ? make_not(leaf->second) : leaf->second);
+  }
+  return literals;
+}
+
+void kelvo_formula::print_sat_count() { std::cout << "Total SAT invoking: " << _sat_count << '\n'; }
+
+}  // namespace kelvo

@@ -105,6 +105,7 @@ void kelvo_formula::destroy() {
   ids.clear();
   names.clear();
   _TRUE = _FALSE = nullptr;
+  _finite_traces = false;
 }
 
 bool kelvo_formula::operator<(const kelvo_formula& other) const {

@@ -262,6 +262,9 @@ class kelvo_formula {
   kelvo_formula* _simp = nullptr;
   kelvo_formula* _flatted = nullptr;
 
+  // Set once a formula has been read for finite traces. There a Next also says that the trace goes
+  // on, which the simplifier must not lose.
+  static inline bool _finite_traces = false;
   static inline kelvo_formula* _TRUE = nullptr;
   static inline kelvo_formula* _FALSE = nullptr;
 };

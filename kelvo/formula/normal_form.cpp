@@ -103,6 +103,7 @@ kelvo_formula::kelvo_formula(const _ltl_formula* tree, bool negated, bool is_ltl
 }
 
 void kelvo_formula::build(const _ltl_formula* tree, bool negated, bool is_ltlf) {
+  _finite_traces |= is_ltlf;
   if (tree != nullptr) *this = *builder(is_ltlf).build(tree, negated);
 }
 

@@ -136,7 +136,8 @@ kelvo_formula* kelvo_formula::merge_and(kelvo_formula* a, kelvo_formula* b) {
 
 kelvo_formula* kelvo_formula::simplify_next(kelvo_formula* operand) {
   operand = operand->simplify();
-  return is_constant(operand) ? operand : make_next(operand);
+  const bool folds = _finite_traces ? operand->_op == False : is_constant(operand);
+  return folds ? operand : make_next(operand);
 }
 
 kelvo_formula* kelvo_formula::simplify_until(kelvo_formula* a, kelvo_formula* b) {
@@ -158,6 +159,7 @@ kelvo_formula* kelvo_formula::simplify_release(kelvo_formula* a, kelvo_formula* 
       a->contain(All, Or, b) || absorbs(Release, a, b) || a->contain(All, Or, Right, Until, b)) {
     return b;
   }
+  if (_finite_traces && a->_op == Next && b->_op == Next) return make(Release, a, b);
   if (kelvo_formula* reduced = reduce_nesting(Release, a, b)) return reduced;
   if (a->contain(Right, Not, b) || b->contain(Right, Not, a)) {
     return simplified(Release, FALSE(), b);

@@ -120,7 +120,8 @@ kf_prt_set nondeter_checker::collect_until(const kf_prt_set& label) {
 
 void nondeter_checker::set_next_wanted(kelvo_formula* state) {
   if (std::exchange(_start, false)) nondeter_prog_state::initial_unsatisfied(_formula);
-  if (!nondeter_prog_state::_unsatisfied.empty() || nondeter_prog_state::_no_until_fulfilled) return;
+  if (!nondeter_prog_state::_unsatisfied.empty() || nondeter_prog_state::_no_until_fulfilled)
+    return;
   if (++compute_next_wanted_count_ > next_wanted_attempts) return;
   _satisfied_pos = std::exchange(_next_satisfied_pos, std::ssize(_visited) - 1);
   set_solver_next_computed(get_next_wanted(state->flatted()));
@@ -146,7 +147,8 @@ kelvo_formula* nondeter_checker::get_next_formula(kelvo_formula* state, const kf
     }
   }
   kelvo_formula* forbidden = nullptr;
-  for (kelvo_formula* next : nexts.without(required)) forbidden = conjoin(forbidden, make_not(next));
+  for (kelvo_formula* next : nexts.without(required))
+    forbidden = conjoin(forbidden, make_not(next));
   return conjoin(nondeter_prog_state::convert_to_formula(required), forbidden);
 }
 

@@ -26,7 +26,8 @@ class sat_solver {
   bool sat(kelvo_formula& f) { return sat(&f); }
   bool sat(const char* text);
   bool sat(const std::string& text) { return sat(text.c_str()); }
-  // Searches from f for a strongly connected component that fulfils the Untils of one of its states.
+  // Searches from f for a strongly connected component that fulfils the Untils of one of its
+  // states.
   bool tarjan(kelvo_formula* f);
   // Satisfiability over finite traces.
   bool satLTLf(kelvo_formula* f);
@@ -36,7 +37,8 @@ class sat_solver {
   // Adds the elements of the op tree f, which may be null.
   static void split2set(int op, kelvo_formula* f, kf_prt_set& elements);
   static std::string set_to_string(const kf_prt_set& set);
-  // Append a word: the path and then one letter for ever, or a prefix and a loop (last label first).
+  // Append a word: the path and then one letter for ever, or a prefix and a loop (last label
+  // first).
   void generate_evidence(const olg_item::model& letter);
   void generate_evidence(std::span<const kf_prt_set> prefix, std::span<const kf_prt_set> loop);
   std::string get_result() const { return "(" + _result + ")"; }

@@ -6,8 +6,10 @@ namespace {
 using enum kelvo_formula::opkind;
 
 // The tree spells out every shared subformula, and nested equivalences double it with each level.
-// Beyond this size the search, which works on the shared form, is the better way.
-constexpr int longest_checked_formula = 4000000;
+// Then the search, which works on the shared form, is the better way.
+bool explodes_as_tree(const kelvo_formula* f) {
+  return static_cast<size_t>(f->get_length()) > 200000 + 8 * kelvo_formula::all_kfs.size();
+}
 
 olg_item* occurrence(kelvo_formula::opkind op, const kelvo_formula* atom) {
   return new olg_item(op, 0, nullptr, nullptr, new olg_atom{atom->oper(), 0, olg_atom::Once});
@@ -44,7 +46,7 @@ olg_formula::~olg_formula() {
 }
 
 std::optional<bool> olg_formula::decide(kelvo_formula* f, olg_item::model* model) {
-  if (f->get_length() > longest_checked_formula) return std::nullopt;
+  if (explodes_as_tree(f)) return std::nullopt;
   olg_formula obligations(f);
   if (obligations.sat()) {
     if (model != nullptr) *model = std::move(obligations._model);

@@ -98,10 +98,10 @@ class olg_item {
   // ---- Projections (olg_projection.cpp): the obligations that must hold at one moment
 
   enum projection_kind {
-    all_onwards,      // Every `Onwards` atom.
-    at_position,      // What is needed at position `value`.
-    unplaced_atom,    // Atom `value` without a position, and what always holds.
-    recurring_atom,   // Atom `value` where it is `Infinite`, and every `Onwards` atom.
+    all_onwards,     // Every `Onwards` atom.
+    at_position,     // What is needed at position `value`.
+    unplaced_atom,   // Atom `value` without a position, and what always holds.
+    recurring_atom,  // Atom `value` where it is `Infinite`, and every `Onwards` atom.
   };
   enum value_kind { positions, unplaced_atoms, recurring_atoms };
   enum count_mode { count_unplaced, count_recurring };

@@ -46,15 +46,56 @@ bool is_kept(const olg_atom& atom, olg_item::projection_kind kind, int value) {
   return false;
 }
 
-// Two occurrences without a position may be needed at different moments, so each is tried alone.
-bool some_occurrence_unsat(olg_item* projection, olg_item::count_mode mode, int var) {
-  const int occurrences = projection->get_max_loc(mode, var);
-  for (int index = 0; index < occurrences; ++index) {
-    int counter = 0;
-    if (!projection->proj_loc(index, var, counter)->SATCall()) return true;
+// Tries the projections of one tree in turn.
+class projection_test {
+ public:
+  explicit projection_test(olg_item* root) : _root(root) {
+    root->for_each_occurrence([this](const olg_item&) { ++_size; });
   }
-  return false;
-}
+
+  bool finds_unsat() {
+    if (refutes(_root->proj(olg_item::all_onwards, 0))) return true;
+    for (int position : _root->get_pos(olg_item::positions)) {
+      if (can_afford() && refutes(_root->proj(olg_item::at_position, position))) return true;
+    }
+    return some_occurrence(olg_item::unplaced_atoms, olg_item::unplaced_atom,
+                           olg_item::count_unplaced) ||
+           some_occurrence(olg_item::recurring_atoms, olg_item::recurring_atom,
+                           olg_item::count_recurring);
+  }
+
+ private:
+  // There can be a projection for each occurrence, each about as large as the tree. The test is a
+  // shortcut, so on a huge tree it gives up rather than take quadratic time.
+  static constexpr size_t most_occurrences_projected = 5000000;
+
+  bool can_afford() const { return _spent < most_occurrences_projected; }
+
+  bool refutes(olg_item* projection) {
+    _spent += _size;
+    return !projection->SATCall();
+  }
+
+  // Two occurrences without a position may be needed at different moments, so each is tried alone.
+  bool some_occurrence(olg_item::value_kind atoms, olg_item::projection_kind kind,
+                       olg_item::count_mode mode) {
+    for (int var : _root->get_pos(atoms)) {
+      if (!can_afford()) break;
+      olg_item* projection = _root->proj(kind, var);
+      const int occurrences = projection->get_max_loc(mode, var);
+      _spent += _size;
+      for (int index = 0; index < occurrences && can_afford(); ++index) {
+        int counter = 0;
+        if (refutes(projection->proj_loc(index, var, counter))) return true;
+      }
+    }
+    return false;
+  }
+
+  olg_item* _root;
+  size_t _size = 0;
+  size_t _spent = 0;
+};
 
 // Whether `base` is satisfiable together with one literal.
 bool admits(olg_item* base, int var, bool positive) {
@@ -114,19 +155,7 @@ std::set<int> olg_item::get_atoms() const {
   return atoms;
 }
 
-bool olg_item::unsat() {
-  if (!proj(all_onwards, 0)->SATCall()) return true;
-  for (int position : get_pos(positions)) {
-    if (!proj(at_position, position)->SATCall()) return true;
-  }
-  for (int var : get_pos(unplaced_atoms)) {
-    if (some_occurrence_unsat(proj(unplaced_atom, var), count_unplaced, var)) return true;
-  }
-  for (int var : get_pos(recurring_atoms)) {
-    if (some_occurrence_unsat(proj(recurring_atom, var), count_recurring, var)) return true;
-  }
-  return false;
-}
+bool olg_item::unsat() { return projection_test(this).finds_unsat(); }
 
 void olg_item::change_freq() {
   if (_op == And) {

@@ -13,16 +13,27 @@ struct lexeme {
 };
 
 constexpr lexeme keywords[] = {
-    {"R", eRELEASE},  {"V", eRELEASE},   {"U", eUNTIL},     {"F", eFUTURE},    {"G", eGLOBALLY},
-    {"X", eNEXT},     {"W", eWNEXT},     {"true", eTRUE},   {"True", eTRUE},   {"TRUE", eTRUE},
+    {"R", eRELEASE},   {"V", eRELEASE},   {"U", eUNTIL},     {"F", eFUTURE},  {"G", eGLOBALLY},
+    {"X", eNEXT},      {"W", eWNEXT},     {"true", eTRUE},   {"True", eTRUE}, {"TRUE", eTRUE},
     {"false", eFALSE}, {"False", eFALSE}, {"FALSE", eFALSE},
 };
 
 // A symbol stands before every symbol that is a prefix of it.
 constexpr lexeme symbols[] = {
-    {"(", left_parenthesis}, {")", right_parenthesis}, {"&&", eAND}, {"&", eAND}, {"||", eOR},
-    {"|", eOR}, {"!", eNOT}, {"~", eNOT}, {"->", eIMPLIES}, {"<->", eEQUIV}, {"<>", eFUTURE},
-    {"[]", eGLOBALLY}, {"1", eTRUE}, {"0", eFALSE},
+    {"(", left_parenthesis},
+    {")", right_parenthesis},
+    {"&&", eAND},
+    {"&", eAND},
+    {"||", eOR},
+    {"|", eOR},
+    {"!", eNOT},
+    {"~", eNOT},
+    {"->", eIMPLIES},
+    {"<->", eEQUIV},
+    {"<>", eFUTURE},
+    {"[]", eGLOBALLY},
+    {"1", eTRUE},
+    {"0", eFALSE},
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }

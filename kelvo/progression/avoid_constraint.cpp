@@ -64,8 +64,9 @@ kelvo_formula* nondeter_prog_state::prop_in_globals() {
 }
 
 bool nondeter_prog_state::is_prop(kelvo_formula* f) {
-  return std::ranges::all_of(
-      f->leaves(), [](const kelvo_formula* leaf) { return leaf->is_atom() || leaf->oper() == Not; });
+  return std::ranges::all_of(f->leaves(), [](const kelvo_formula* leaf) {
+    return leaf->is_atom() || leaf->oper() == Not;
+  });
 }
 
 kelvo_formula* nondeter_prog_state::global_next_n_true() {

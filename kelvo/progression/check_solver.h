@@ -9,9 +9,9 @@ namespace kelvo {
 
 // Answers whether propositional formulas are satisfiable together, without giving a model.
 //
-// The search for cores asks thousands of such questions over the same formulas. A yes or no does not
-// depend on who is asked, so these go to one solver that keeps its clauses and what it has learnt.
-// Questions whose model steers the search go to `kelvo_formula::SAT`.
+// The search for cores asks thousands of such questions over the same formulas. A yes or no does
+// not depend on who is asked, so these go to one solver that keeps its clauses and what it has
+// learnt. Questions whose model steers the search go to `kelvo_formula::SAT`.
 class check_solver {
  public:
   check_solver();

@@ -55,8 +55,9 @@ void nondeter_prog_state::update_node(kelvo_formula* f, kelvo_formula* ucore,
 
 void nondeter_prog_state::add_transition_to_node(kelvo_formula* pre, const kf_prt_set& label,
                                                  kelvo_formula* g) {
-  add_step(pre, label, g,
-           "nondeter_prog_state::add_transition_to_node:\n The formula already creates the node: \n");
+  add_step(
+      pre, label, g,
+      "nondeter_prog_state::add_transition_to_node:\n The formula already creates the node: \n");
 }
 
 bool nondeter_prog_state::model(const kf_prt_set& model, kelvo_formula* f) {

@@ -40,7 +40,9 @@ kf_prt_set nondeter_prog_state::get_until_element_of(kelvo_formula* f) {
   return f->until_conjuncts().map(&kelvo_formula::get_var);
 }
 
-bool nondeter_prog_state::no_need_fulfilled(kelvo_formula* f) { return f->until_conjuncts().empty(); }
+bool nondeter_prog_state::no_need_fulfilled(kelvo_formula* f) {
+  return f->until_conjuncts().empty();
+}
 
 void nondeter_prog_state::initial_unsatisfied(kelvo_formula* root) {
   _unsatisfied = get_until_element_of(root);

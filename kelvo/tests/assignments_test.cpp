@@ -1,0 +1,90 @@
+#include "progression/check_solver.h"
+#include "tests/support/formula_test.h"
+#include "tests/support/random_formulas.h"
+#include "tests/support/reference_checker.h"
+
+namespace kelvo::testing {
+namespace {
+
+using Assignments = FormulaTest;
+using clause_list = std::vector<std::vector<int>>;
+
+clause_list clauses(kelvo_formula* formula) {
+  kelvo_formula::int_prt_map leaves;
+  return formula->toDIMACS(leaves);
+}
+
+TEST_F(Assignments, ClausesAndNumbering) {
+  kelvo_formula::int_prt_map leaves;
+  EXPECT_EQ(f("(p | q) & (p | r)")->toDIMACS(leaves),
+            (clause_list{{1}, {-1, 2}, {-1, 3}, {-2, 4, 5}, {-3, 4, 6}}));
+  EXPECT_EQ(leaves, (kelvo_formula::int_prt_map{{4, f("p")}, {5, f("q")}, {6, f("r")}}));
+  EXPECT_EQ(clauses(f("p & !p")), (clause_list{{1}, {-1, 2}, {-1, -2}}));
+  EXPECT_EQ(clauses(f("!p")), (clause_list{{-1, 0}}));
+  EXPECT_EQ(clauses(make_or(f("p"), make_not(f("!p | (q & r)")))),
+            (clause_list{{1}, {-1, 2, -3}, {3, -2, -4}, {3, 2, 4}, {3, 2, -4}, {4, -5, -6}}));
+  EXPECT_EQ(failure_of([] { make_and(f("p"), make_not(f("!q")))->SAT(); }),
+            "Error: two Not together in kelvo_formula::TODIMACS-AND");
+}
+
+TEST_F(Assignments, ModelsNameEveryLeaf) {
+  kelvo_formula::_sat_count = 0;
+  EXPECT_EQ(f("true")->SAT(), set({"true"}));
+  EXPECT_EQ(f("false")->SAT(), set({}));
+  EXPECT_EQ(f("X p")->SAT(), set({"X p"}));
+  EXPECT_EQ(f("!p")->SAT(), set({"!p"}));
+  EXPECT_EQ(f("(p | X q) & !p")->SAT(), set({"!p", "X q"}));
+  EXPECT_EQ(output_of(kelvo_formula::print_sat_count), "Total SAT invoking: 3\n");
+  EXPECT_EQ(f("p & !p")->SAT(), set({}));
+  EXPECT_EQ(f("p & true")->SAT(), set({"p", "true"}));
+  EXPECT_EQ(f("p & false")->SAT(), set({}));
+}
+
+TEST_F(Assignments, HugeEncodings) {
+  std::vector<kelvo_formula*> atoms;
+  for (unsigned i = 0; i < 65536; ++i) atoms.push_back(kelvo_formula(i).unique());
+  const kf_prt_set all(atoms);
+  while (atoms.size() > 1) {
+    for (size_t i = 0; i < atoms.size() / 2; ++i)
+      atoms[i] = make_and(atoms[2 * i], atoms[2 * i + 1]);
+    atoms.resize(atoms.size() / 2);
+  }
+  EXPECT_TRUE(atoms.front()->SAT() == all);
+
+  // 2^60 nodes as a tree, and in both polarities.
+  std::string parity = "p";
+  for (int i = 0; i < 60; ++i) parity += " <-> q";
+  EXPECT_EQ(make_and(f(parity), f("q"))->SAT(), set({"p", "q"}));
+  EXPECT_EQ(make_and(make_not(f(parity)), f("q"))->SAT(), set({"!p", "q"}));
+  EXPECT_EQ(make_and(make_not(f(parity)), f(parity))->SAT(), set({}));
+}
+
+TEST_F(Assignments, BothSolversAgreeWithTruthTables) {
+  random_formulas random(3);
+  check_solver solver;
+  kelvo_formula* background = nullptr;
+  for (int i = 0; i < 2000; ++i) {
+    // Mostly the background grows, as it does in the search; sometimes it is another one.
+    background = conjoin(i % 5 == 0 ? nullptr : background, f(random.formula(5, 0) + " | c"));
+    kelvo_formula* negated = complement(f(random.formula(i % 9, 0)));
+    kelvo_formula* question = make_and(background, negated);
+    const bool expected = reference_sat(question->to_string());
+    ASSERT_EQ(!question->SAT().empty(), expected) << question->to_string();
+    ASSERT_EQ(solver.satisfiable(nullptr, background, {&negated, 1}), expected);
+  }
+}
+
+TEST_F(Assignments, ResultFileOfASolver) {
+  const kelvo_formula::int_prt_map leaves{{1, f("p")}, {2, f("q")}, {3, f("X r")}};
+  const auto read = [&](const char* text) {
+    test_support::write_file("result", text);
+    return kelvo_formula::get_prop("result", leaves);
+  };
+  EXPECT_EQ(read("SAT\n1  -2 3 4 0\n"), set({"p", "!q"}));
+  EXPECT_EQ(read("UNSAT\n1 0\n"), set({}));
+  EXPECT_EQ(failure_of([&] { read("INDET\n"); }), "minisat computing error!");
+  EXPECT_EQ(failure_of([] { kelvo_formula::get_prop("none", {}); }), "Unable to open file none");
+}
+
+}  // namespace
+}  // namespace kelvo::testing

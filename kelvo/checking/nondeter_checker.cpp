@@ -158,11 +158,13 @@ kf_prt_set nondeter_checker::get_nexts(kelvo_formula* flat) {
 }
 
 void nondeter_checker::update_scc(std::unique_ptr<scc> component) {
-  const auto overlapping = std::ranges::stable_partition(_sccs, [&](const auto& other) {
-    return !other->contain(component->_root->_id) && !component->contain(other->_root->_id);
-  });
-  for (const auto& other : overlapping) component = component->merge(*other);
-  _sccs.erase(overlapping.begin(), overlapping.end());
+  const auto overlapping =
+      std::stable_partition(_sccs.begin(), _sccs.end(), [&](const auto& other) {
+        return !other->contain(component->_root->_id) && !component->contain(other->_root->_id);
+      });
+  for (auto other = overlapping; other != _sccs.end(); ++other)
+    component = component->merge(**other);
+  _sccs.erase(overlapping, _sccs.end());
   _sccs.insert(_sccs.begin(), std::move(component));
 }
 

@@ -8,8 +8,8 @@ namespace {
 
 using enum kelvo_formula::opkind;
 
-olg_item true_item(True, 0, nullptr, nullptr, nullptr);
-olg_item false_item(False, 0, nullptr, nullptr, nullptr);
+olg_item true_item(kelvo_formula::True, 0, nullptr, nullptr, nullptr);
+olg_item false_item(kelvo_formula::False, 0, nullptr, nullptr, nullptr);
 
 // The tree with every occurrence replaced by what `replace` gives for it, and constants folded.
 template <class Replace>

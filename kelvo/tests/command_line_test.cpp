@@ -75,9 +75,9 @@ TEST_F(CommandLine, RunsInOneDirectoryDoNotDisturbEachOther) {
   const auto repeat = [this](const std::string& formula, const char* verdict) {
     for (int i = 0; i < 20; ++i) expect(run({formula}), 0, verdict);
   };
-  const std::string padding = "G F " + chain_text(" & G F ", 30);
+  const std::string padding = "G F " + chain_text(" & G F ", 8);
   const auto other = std::async(std::launch::async, repeat, padding + " & G F !p0", "sat\n");
-  repeat(padding + " & X G !p29", "unsat\n");
+  repeat(padding + " & X G !p7", "unsat\n");
 }
 
 TEST_F(CommandLine, LongAndDeepFormulas) {

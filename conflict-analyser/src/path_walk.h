@@ -1,0 +1,21 @@
+// The two walks over a refined tableau. Each follows every path of distinct pre-states from `node`,
+// which was reached by `path` through the pre-states `visited`, and records at every pre-state the
+// path formula of the steps so far and an end condition, unless that formula is False.
+#pragma once
+
+#include "path_formula.h"
+#include "tableau/tableaux.h"
+
+namespace Conflict {
+
+// Passes through no state of `frontier`, and ends paths as `live_condition_to_frontier` does.
+FormulaSet compute_liveness_conditions(const Tableaux::Tableaux& t,
+                                       const Tableaux::NodeSet& frontier,
+                                       const Tableaux::NodeSet& visited, const Path& path,
+                                       const Tableaux::Node& node);
+
+// Ends paths as `condition_to_frontier` does.
+FormulaSet compute_safety_conditions(const Tableaux::Tableaux& t, const Tableaux::NodeSet& visited,
+                                     const Path& path, const Tableaux::Node& node);
+
+}  // namespace Conflict

@@ -1,7 +1,5 @@
 #include "bdd.h"
 
-#include <algorithm>
-
 #include "robdd/fold.h"
 #include "tableau/ltl.h"
 #include "utils.h"
@@ -55,8 +53,6 @@ Formula reduce_clauses(const Clauses& clauses, Join within, Join between) {
   return reduce_formula(between(non_empty.map(within)));
 }
 
-Formula proposition_of(Formula literal) { return LTL::isProp(literal) ? literal : literal.first(); }
-
 }  // namespace
 
 // One action that walks the formula in a loop; nested actions would be as deep as the formula.
@@ -95,19 +91,10 @@ Formula reduce_CNF_formula(const Clauses& clauses) {
   return reduce_clauses(clauses, Utils::make_or, Utils::make_and);
 }
 
-Diagram Workspace::conjunction_of_literals(const FormulaSet& formulas) {
-  if (LTL::inconsistent(formulas.filter(LTL::isLiteral))) return Diagram::Zero();
-  std::vector<Formula> literals;
-  std::ranges::copy_if(formulas, std::back_inserter(literals), LTL::isLiteral);
-  std::ranges::sort(literals, std::greater(), proposition_of);
-  Diagram chain = Diagram::One();
-  for (Formula literal : literals) {
-    const Diagram low = LTL::isProp(literal) ? Diagram::Zero() : chain;
-    const Diagram high = LTL::isProp(literal) ? chain : Diagram::Zero();
-    chain = carry_on(context_,
-                     ROBDDFactory::mkNode(std::move(context_), low, proposition_of(literal), high));
-  }
-  return chain;
+Diagram Workspace::literal(Formula literal) {
+  return carry_on(context_, LTL::isProp(literal)
+                                ? ROBDDFactory::singleton(std::move(context_), literal)
+                                : ROBDDFactory::singletonNot(std::move(context_), literal.first()));
 }
 
 Diagram Workspace::either(const Diagram& a, const Diagram& b) {

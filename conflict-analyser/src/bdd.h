@@ -34,9 +34,7 @@ Formula reduce_CNF_formula(const Clauses& clauses);
 // `reduce_formula` would.
 class Workspace {
  public:
-  // The conjunction of the literals among `formulas`.
-  Diagram conjunction_of_literals(const FormulaSet& formulas);
-
+  Diagram literal(Formula literal);
   Diagram either(const Diagram& a, const Diagram& b);
   Diagram both(const Diagram& a, const Diagram& b);
   Diagram without(const Diagram& a, const Diagram& b);  // a and not b.

@@ -15,20 +15,21 @@ namespace {
 // alone, so eventualities that are fulfilled by the same formula share one walk.
 class Avoidance {
  public:
-  explicit Avoidance(const Tableaux::Tableaux& t) : t_(t) {}
+  explicit Avoidance(const Tableaux::Tableaux& t) : t_(t), walker_(t) {}
 
   Formula of(Formula eventuality) {
     const Tableaux::NodeSet frontier = live_frontier(t_, eventuality);
     Console::trace(show(eventuality) + " #live-frontier:" + std::to_string(frontier.size()));
     const auto [entry, is_new] = by_fulfilment_.try_emplace(Utils::chopF(eventuality));
     if (is_new) {
-      entry->second = Utils::make_or(compute_liveness_conditions(t_, frontier, {}, {}, t_.root));
+      entry->second = Utils::make_or(walker_.walk(WalkKind::Liveness, frontier, {}, {}, t_.root));
     }
     return entry->second;
   }
 
  private:
   const Tableaux::Tableaux& t_;
+  Walker walker_;
   std::map<Formula, Formula> by_fulfilment_;
 };
 
@@ -55,12 +56,14 @@ FormulaSet potential_conflicts(const FormulaSet& specification, const Tableaux::
 }
 
 FormulaSet compute_reach_conflicts(const Tableaux::Tableaux& t, const FormulaSet& reach_formulas) {
+  if (reach_formulas.empty()) return {};
   Avoidance avoidance(t);
   return reach_formulas.map([&](Formula f) { return make_reach_conflicts(avoidance.of(f)); });
 }
 
 FormulaSet compute_response_conflicts(const Tableaux::Tableaux& t,
                                       const FormulaSet& response_formulas) {
+  if (response_formulas.empty()) return {};
   Avoidance avoidance(t);
   return response_formulas.map(Utils::chopProgress).map([&](Formula implication) {
     const Formula trigger = implication.first(), eventuality = implication.second();

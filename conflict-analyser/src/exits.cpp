@@ -19,12 +19,13 @@ Formula order_key(const Exit& exit) {
 
 }  // namespace
 
-ExitTable::ExitTable(const Tableaux::Tableaux& t, WalkKind kind, std::vector<char> in_frontier)
-    : nodes_(t.nodes),
-      arcs_(Tableaux::indexed_arcs(t)),
+ExitTable::ExitTable(const IndexRelation& arcs, BranchConditions& conditions, WalkKind kind,
+                     std::vector<char> in_frontier)
+    : arcs_(arcs),
+      conditions_(conditions),
+      workspace_(conditions.workspace()),
       kind_(kind),
-      in_frontier_(std::move(in_frontier)),
-      branch_diagrams_(t.nodes.size()) {}
+      in_frontier_(std::move(in_frontier)) {}
 
 std::span<const Exit> ExitTable::exits(Index pre_state) {
   auto& known = exits_[pre_state];
@@ -48,7 +49,7 @@ std::vector<Exit> ExitTable::compute_exits(Index pre_state) {
   };
   add(end_condition(bundles, any_taken), Exit::kEnd);
   for (const auto& [target, taken] : bundles) {
-    if (target < nodes_.size()) add(workspace_.without(taken, two_taken), target);
+    if (target < kNoSuccessor) add(workspace_.without(taken, two_taken), target);
   }
   std::ranges::sort(found, {}, order_key);
   return found;
@@ -56,43 +57,29 @@ std::vector<Exit> ExitTable::compute_exits(Index pre_state) {
 
 // In ascending order of target, which puts the frontier last.
 std::vector<ExitTable::Bundle> ExitTable::bundles_of(Index pre_state) {
-  struct Branch {
-    std::pair<Index, Identifier> target_and_condition;
-    Index state;
-
-    bool operator==(const Branch& other) const {
-      return target_and_condition == other.target_and_condition;
-    }
-  };
-  std::vector<Branch> branches;
-  for (Index state : arcs_->targets_of[pre_state]) {
-    branches.push_back({{target_of(state), branch_diagram(state).identifier()}, state});
+  std::vector<std::pair<Index, Index>> found;
+  for (Index state : arcs_.targets_of[pre_state]) {
+    found.emplace_back(target_of(state), conditions_.number_of(state));
   }
-  std::ranges::sort(branches, {}, &Branch::target_and_condition);
-  branches.erase(std::unique(branches.begin(), branches.end()), branches.end());
+  const Set branches(std::move(found));
 
   std::vector<Bundle> bundles;
-  for (const auto& [key, state] : branches) {
-    if (bundles.empty() || bundles.back().target != key.first) {
-      bundles.push_back({key.first, branch_diagram(state)});
-    } else {
-      bundles.back().taken = workspace_.either(bundles.back().taken, branch_diagram(state));
-    }
+  std::vector<Index> numbers;
+  for (size_t i = 0; i < branches.size(); ++i) {
+    const auto [target, number] = branches[i];
+    numbers.push_back(number);
+    if (i + 1 < branches.size() && branches[i + 1].first == target) continue;
+    bundles.push_back({target, conditions_.any_of(numbers)});
+    numbers.clear();
   }
   return bundles;
 }
 
 Index ExitTable::target_of(Index state) const {
   if (in_frontier_[state]) return kFrontier;
-  const std::span<const Index> next = arcs_->targets_of[state];
+  const std::span<const Index> next = arcs_.targets_of[state];
   if (next.size() > 1) internal_error("Conflict", "a state has several successors");
   return next.empty() ? kNoSuccessor : next.front();
-}
-
-const Diagram& ExitTable::branch_diagram(Index state) {
-  auto& known = branch_diagrams_[state];
-  if (!known) known = workspace_.conjunction_of_literals(nodes_[state].formulas);
-  return *known;
 }
 
 Diagram ExitTable::end_condition(const std::vector<Bundle>& bundles, const Diagram& any_taken) {

@@ -1,13 +1,12 @@
 // The ways in which a walk can leave a pre-state, each with its reduced condition.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
-#include "bdd.h"
-#include "tableau/tableaux.h"
+#include "branch_conditions.h"
+#include "tableau/index_relation.h"
 
 namespace Conflict {
 
@@ -21,7 +20,7 @@ struct Exit {
   Index target;  // A position among the nodes of the tableau, or kEnd.
 };
 
-// Works out the exits of each pre-state once, when they are first asked for.
+// The exits for one walk, worked out once per pre-state when they are first asked for.
 //
 // The condition of a move is that a branch leading to its target is taken and no other branch of
 // the pre-state; no move passes through a frontier state. The condition of the end is that of
@@ -29,7 +28,8 @@ struct Exit {
 class ExitTable {
  public:
   // `in_frontier` has a flag for every node. A state must not have more than one successor.
-  ExitTable(const Tableaux::Tableaux& t, WalkKind kind, std::vector<char> in_frontier);
+  ExitTable(const IndexRelation& arcs, BranchConditions& conditions, WalkKind kind,
+            std::vector<char> in_frontier);
 
   // The exits whose condition is satisfiable, in the order of the path formulas that begin with
   // them. They last as long as the table.
@@ -50,16 +50,14 @@ class ExitTable {
   std::vector<Exit> compute_exits(Index pre_state);
   std::vector<Bundle> bundles_of(Index pre_state);
   Index target_of(Index state) const;
-  const BDD::Diagram& branch_diagram(Index state);
   BDD::Diagram end_condition(const std::vector<Bundle>& bundles, const BDD::Diagram& any_taken);
 
-  const Tableaux::NodeSet nodes_;
-  const std::shared_ptr<const IndexRelation> arcs_;
+  const IndexRelation& arcs_;
+  BranchConditions& conditions_;
+  BDD::Workspace& workspace_;
   const WalkKind kind_;
   const std::vector<char> in_frontier_;
-  BDD::Workspace workspace_;
-  std::vector<std::optional<BDD::Diagram>> branch_diagrams_;  // By state.
-  HashMap<Index, std::optional<std::vector<Exit>>> exits_;    // By pre-state.
+  HashMap<Index, std::optional<std::vector<Exit>>> exits_;  // By pre-state.
 };
 
 }  // namespace Conflict

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "bdd.h"
-#include "exits.h"
 #include "utils.h"
 
 namespace Conflict {
@@ -106,27 +105,30 @@ class PathEnumeration {
   std::vector<Formula> formulas_;
 };
 
-FormulaSet walk(const Tableaux::Tableaux& t, WalkKind kind, const NodeSet& frontier,
-                const NodeSet& visited, Path path, const Node& node) {
-  const auto start = t.nodes.index_of(node);
-  if (!start) return condition_to_frontier(t, path, {});
+}  // namespace
+
+Walker::Walker(const Tableaux::Tableaux& t)
+    : t_(t), arcs_(Tableaux::indexed_arcs(t)), conditions_(t.nodes) {}
+
+FormulaSet Walker::walk(WalkKind kind, const NodeSet& frontier, const NodeSet& visited, Path path,
+                        const Node& node) {
+  const auto start = t_.nodes.index_of(node);
+  if (!start) return condition_to_frontier(t_, path, {});
   for (Formula& step : path) step = BDD::reduce_formula(step);
   if (std::ranges::any_of(path, Utils::isFalse)) return {};
-  ExitTable table(t, kind, membership(t.nodes, frontier));
+  ExitTable table(*arcs_, conditions_, kind, membership(t_.nodes, frontier));
   return FormulaSet(
-      PathEnumeration(table, membership(t.nodes, visited), std::move(path)).run(*start));
+      PathEnumeration(table, membership(t_.nodes, visited), std::move(path)).run(*start));
 }
-
-}  // namespace
 
 FormulaSet compute_liveness_conditions(const Tableaux::Tableaux& t, const NodeSet& frontier,
                                        const NodeSet& visited, const Path& path, const Node& node) {
-  return walk(t, WalkKind::Liveness, frontier, visited, path, node);
+  return Walker(t).walk(WalkKind::Liveness, frontier, visited, path, node);
 }
 
 FormulaSet compute_safety_conditions(const Tableaux::Tableaux& t, const NodeSet& visited,
                                      const Path& path, const Node& node) {
-  return walk(t, WalkKind::Safety, {}, visited, path, node);
+  return Walker(t).walk(WalkKind::Safety, {}, visited, path, node);
 }
 
 }  // namespace Conflict

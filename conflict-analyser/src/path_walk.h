@@ -3,6 +3,10 @@
 // path formula of the steps so far and an end condition, unless that formula is False.
 #pragma once
 
+#include <memory>
+
+#include "branch_conditions.h"
+#include "exits.h"
 #include "path_formula.h"
 #include "tableau/tableaux.h"
 
@@ -17,5 +21,19 @@ FormulaSet compute_liveness_conditions(const Tableaux::Tableaux& t,
 // Ends paths as `condition_to_frontier` does.
 FormulaSet compute_safety_conditions(const Tableaux::Tableaux& t, const Tableaux::NodeSet& visited,
                                      const Path& path, const Tableaux::Node& node);
+
+// Does these walks, and shares its work on the branch conditions between them.
+class Walker {
+ public:
+  explicit Walker(const Tableaux::Tableaux& t);
+
+  FormulaSet walk(WalkKind kind, const Tableaux::NodeSet& frontier,
+                  const Tableaux::NodeSet& visited, Path path, const Tableaux::Node& node);
+
+ private:
+  const Tableaux::Tableaux t_;
+  const std::shared_ptr<const IndexRelation> arcs_;
+  BranchConditions conditions_;
+};
 
 }  // namespace Conflict

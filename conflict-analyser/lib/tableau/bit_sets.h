@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <vector>
@@ -24,10 +26,11 @@ inline size_t width_for(size_t limit) { return limit / kWordBits + 1; }
 inline void insert(Bits bits, Index i) { bits[i / kWordBits] |= Word{1} << (i % kWordBits); }
 inline void remove(Bits bits, Index i) { bits[i / kWordBits] &= ~(Word{1} << (i % kWordBits)); }
 
-// The smallest member of a set that is known to have none below `bound`.
+// The smallest member that is not below `bound`.
 inline std::optional<Index> smallest(ConstBits bits, Index bound) {
-  for (Index w = bound / kWordBits; w < bits.size(); ++w) {
-    if (bits[w] != 0) return w * kWordBits + std::countr_zero(bits[w]);
+  Word mask = ~Word{0} << (bound % kWordBits);
+  for (Index w = bound / kWordBits; w < bits.size(); ++w, mask = ~Word{0}) {
+    if ((bits[w] & mask) != 0) return w * kWordBits + std::countr_zero(bits[w] & mask);
   }
   return std::nullopt;
 }
@@ -48,11 +51,9 @@ inline bool less(ConstBits a, ConstBits b) {
   while (w < a.size() && a[w] == b[w]) ++w;
   if (w == a.size()) return false;
   const int bit = std::countr_zero(a[w] ^ b[w]);
-  const auto goes_on = [&](ConstBits bits) {
-    return bits[w] >> bit != 0 || smallest(bits, (w + 1) * kWordBits).has_value();
-  };
+  const Index differing = w * kWordBits + bit;
   // The set that has the first differing member is the smaller, unless the other ends before it.
-  return (a[w] >> bit & 1) != 0 ? goes_on(b) : !goes_on(a);
+  return (a[w] >> bit & 1) != 0 ? smallest(b, differing).has_value() : !smallest(a, differing);
 }
 
 // Numbers distinct rows of one width in order of arrival. A row lasts until the next `intern`.
@@ -73,6 +74,21 @@ class Table {
     return row;
   }
 
+  // The numbers of the rows, in the order of their sets.
+  std::vector<Index> ascending_rows() const {
+    std::vector<Index> rows(size());
+    std::iota(rows.begin(), rows.end(), 0);
+    std::ranges::sort(rows, [this](Index a, Index b) { return less((*this)[a], (*this)[b]); });
+    return rows;
+  }
+
+  // The sum of the sizes of the sets.
+  size_t member_count() const {
+    size_t count = 0;
+    for (Word word : words_) count += std::popcount(word);
+    return count;
+  }
+
   void clear() {
     index_.clear();
     words_.clear();
@@ -80,7 +96,11 @@ class Table {
 
  private:
   struct RowEquals {
-    bool operator()(Index row) const { return std::ranges::equal(bits, table[row]); }
+    // Rows are a few words long, too short for a call of memcmp to pay.
+    bool operator()(Index row) const {
+      return std::equal(bits.begin(), bits.end(), table[row].begin(), std::equal_to());
+    }
+
     const Table& table;
     ConstBits bits;
   };

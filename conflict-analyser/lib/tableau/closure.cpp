@@ -8,8 +8,11 @@ namespace Closure {
 Set<FormulaSet> closure(const FormulaSet& formulas) {
   Decomposer decomposer(formulas);
   std::vector<FormulaSet> sets;
-  decomposer.decompose(decomposer.encode(formulas),
-                       [&](BitSets::ConstBits row) { sets.push_back(decomposer.decode(row)); });
+  decomposer.decompose(decomposer.encode(formulas), [&](BitSets::ConstBits row) {
+    std::vector<Formula> members;
+    decomposer.decode(row, members);
+    sets.push_back(FormulaSet::from_ascending(std::move(members)));
+  });
   return Set<FormulaSet>(std::move(sets));
 }
 

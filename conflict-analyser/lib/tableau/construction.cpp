@@ -1,7 +1,6 @@
 #include "tableau/construction.h"
 
-#include <algorithm>
-#include <numeric>
+#include <memory>
 
 #include "support/failure.h"
 #include "tableau/closure.h"
@@ -81,15 +80,17 @@ class Expansion {
   }
 
   void append_in_order(Layer& layer, std::vector<Node>& nodes) const {
-    layer.by_order.resize(layer.rows.size());
-    std::iota(layer.by_order.begin(), layer.by_order.end(), 0);
-    std::ranges::sort(layer.by_order, [&](Index a, Index b) {
-      return BitSets::less(layer.rows[a], layer.rows[b]);
-    });
+    layer.by_order = layer.rows.ascending_rows();
     layer.position.resize(layer.rows.size());
+    // One block for the formulas of all nodes.
+    const auto storage = std::make_shared<std::vector<Formula>>();
+    storage->reserve(layer.rows.member_count());
     for (Index node : layer.by_order) {
+      const size_t start = storage->size();
+      decomposer_.decode(layer.rows[node], *storage);
       layer.position[node] = nodes.size();
-      nodes.push_back({layer.kind, decomposer_.decode(layer.rows[node])});
+      nodes.push_back(
+          {layer.kind, FormulaSet::sharing(storage, std::span(*storage).subspan(start))});
     }
   }
 

@@ -61,13 +61,8 @@ Decomposer::Row Decomposer::encode(const FormulaSet& formulas) const {
   return row;
 }
 
-FormulaSet Decomposer::decode(BitSets::ConstBits row) const {
-  size_t count = 0;
-  for (BitSets::Word word : row) count += std::popcount(word);
-  std::vector<Formula> members;
-  members.reserve(count);
-  BitSets::for_each(row, [&](Index i) { members.push_back(formulas_[i]); });
-  return FormulaSet::from_ascending(std::move(members));
+void Decomposer::decode(BitSets::ConstBits row, std::vector<Formula>& formulas) const {
+  BitSets::for_each(row, [&](Index i) { formulas.push_back(formulas_[i]); });
 }
 
 void Decomposer::next_operands(BitSets::ConstBits row, Row& operands) const {

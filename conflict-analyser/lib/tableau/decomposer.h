@@ -21,7 +21,9 @@ class Decomposer {
   size_t width() const { return width_; }
 
   Row encode(const FormulaSet& formulas) const;
-  FormulaSet decode(BitSets::ConstBits row) const;
+
+  // Appends the formulas of `row` in ascending order.
+  void decode(BitSets::ConstBits row, std::vector<Formula>& formulas) const;
 
   // Visits every fully decomposed set of `row`, in no particular order and perhaps more than once.
   void decompose(BitSets::ConstBits row, const Visitor& visit);

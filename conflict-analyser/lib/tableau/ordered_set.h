@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -35,16 +36,24 @@ class Set {
 
   // The elements must be strictly ascending.
   static Set from_ascending(std::vector<T> elements) {
+    if (elements.empty()) return {};
+    const auto storage = std::make_shared<const std::vector<T>>(std::move(elements));
+    return sharing(storage, *storage);
+  }
+
+  // The same for elements that lie in storage of `owner`, where they must stay unchanged.
+  static Set sharing(const std::shared_ptr<const void>& owner, std::span<const T> elements) {
     Set set;
-    if (!elements.empty()) set.elements_ = std::make_shared<std::vector<T>>(std::move(elements));
+    set.elements_ = {owner, elements.data()};
+    set.size_ = elements.size();
     return set;
   }
 
-  bool empty() const { return elements_ == nullptr; }
-  size_t size() const { return empty() ? 0 : elements_->size(); }
-  const T* begin() const { return empty() ? nullptr : elements_->data(); }
+  bool empty() const { return size() == 0; }
+  size_t size() const { return elements_ == nullptr ? 0 : size_; }
+  const T* begin() const { return elements_.get(); }
   const T* end() const { return begin() + size(); }
-  const T& operator[](size_t index) const { return (*elements_)[index]; }
+  const T& operator[](size_t index) const { return begin()[index]; }
 
   // The position of `element` in ascending order.
   std::optional<Index> index_of(const T& element) const {
@@ -103,16 +112,21 @@ class Set {
   }
 
   friend bool operator==(const Set& a, const Set& b) {
-    return a.elements_ == b.elements_ || std::equal(a.begin(), a.end(), b.begin(), b.end());
+    return a.same_storage(b) || std::equal(a.begin(), a.end(), b.begin(), b.end());
   }
 
   friend std::strong_ordering operator<=>(const Set& a, const Set& b) {
-    if (a.elements_ == b.elements_) return std::strong_ordering::equal;
+    if (a.same_storage(b)) return std::strong_ordering::equal;
     return std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end());
   }
 
  private:
-  std::shared_ptr<const std::vector<T>> elements_;  // Null for the empty set.
+  bool same_storage(const Set& other) const {
+    return begin() == other.begin() && end() == other.end();
+  }
+
+  std::shared_ptr<const T> elements_;
+  size_t size_ = 0;  // Counts only while there are elements, so a set that was moved from is empty.
 };
 
 template <class T>

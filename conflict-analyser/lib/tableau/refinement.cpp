@@ -140,16 +140,16 @@ Tableaux apply_rules(const Tableaux& t, std::initializer_list<void (Pruning::*)(
 }  // namespace
 
 // A node that one rule would delete stays deletable whatever else goes, so the order of the rules
-// does not change what is left in the end. Running the cheap rule to exhaustion saves the rounds in
-// which a long dead branch would otherwise lose one step at a time.
+// does not change what is left in the end. Running the cheaper rules to exhaustion saves the rounds
+// in which a long dead branch would otherwise lose one step at a time.
 Tableaux refine_tableaux(const Tableaux& t) {
   Pruning pruning(t);
   pruning.delete_inconsistent();
   for (;;) {
     while (pruning.has_dead_ends()) pruning.delete_or();
-    pruning.delete_unreachable();
     const size_t size_before = pruning.size();
-    pruning.delete_non_event();
+    pruning.delete_unreachable();
+    if (pruning.size() == size_before) pruning.delete_non_event();
     if (pruning.size() == size_before) return pruning.result();
   }
 }

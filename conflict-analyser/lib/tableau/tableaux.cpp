@@ -1,11 +1,25 @@
 #include "tableau/tableaux.h"
 
+#include <utility>
+
 #include "tableau/formula_text.h"
 #include "tableau/ltl.h"
 
 namespace Tableaux {
 
 bool inconsistent_node(const Node& node) { return LTL::inconsistent(node.formulas); }
+
+std::vector<Formula> formulas_in(const NodeSet& nodes) {
+  std::vector<Formula> found;
+  std::vector<char> seen;  // By formula id.
+  for (const Node& node : nodes) {
+    for (Formula formula : node.formulas) {
+      if (formula.id() >= seen.size()) seen.resize(formula.id() + 1);
+      if (!std::exchange(seen[formula.id()], true)) found.push_back(formula);
+    }
+  }
+  return found;
+}
 
 NodeSet succesors(const Tableaux& t, const Node& node) {
   return t.rel.lookupDom(node).value_or(NodeSet());

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tableau/formula.h"
 #include "tableau/relation.h"
@@ -31,6 +32,9 @@ inline bool isAnd(const Node& node) { return node.kind == Node::Kind::State; }
 inline bool isOr(const Node& node) { return node.kind == Node::Kind::PreState; }
 inline const FormulaSet& formulas(const Node& node) { return node.formulas; }
 bool inconsistent_node(const Node& node);
+
+// The distinct formulas of the nodes, in no particular order.
+std::vector<Formula> formulas_in(const NodeSet& nodes);
 
 // Both ends of every arc are among the nodes. The root is not, once refinement has deleted it.
 struct Tableaux {

@@ -20,18 +20,6 @@ int64_t number_of(const Numbering& numbering, const Node& node) {
   return entry->second;
 }
 
-std::vector<Formula> formulas_in(const NodeSet& nodes) {
-  std::vector<Formula> found;
-  std::vector<char> seen;  // By formula id.
-  for (const Node& node : nodes) {
-    for (Formula formula : node.formulas) {
-      if (formula.id() >= seen.size()) seen.resize(formula.id() + 1);
-      if (!std::exchange(seen[formula.id()], true)) found.push_back(formula);
-    }
-  }
-  return found;
-}
-
 // Prints and ranks every formula of a tableau once, so that a label needs no sorting.
 class LabelWriter {
  public:

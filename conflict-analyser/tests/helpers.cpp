@@ -1,0 +1,120 @@
+#include "helpers.h"
+
+#include "parser.h"
+#include "support/failure.h"
+#include "tableau/construction.h"
+#include "tableau/refinement.h"
+#include "test_support/process.h"
+
+using Kind = Formula::Kind;
+using Tableaux::Node;
+
+Formula parse(const std::string& text) { return list_of(text).at(0); }
+
+std::vector<Formula> list_of(const std::string& text) {
+  return text.empty() ? std::vector<Formula>() : Parser::parseSpecification(text);
+}
+
+FormulaSet set_of(const std::string& text) { return FormulaSet(list_of(text)); }
+Node P(const std::string& text) { return Tableaux::PreState(set_of(text)); }
+Node S(const std::string& text) { return Tableaux::State(set_of(text)); }
+
+Tableaux::Tableaux tableau(const Node& root, const std::vector<std::pair<Node, Node>>& arcs) {
+  const auto rel = Relation<Node>::fromList(arcs);
+  return {root, rel.dom().unite(rel.ran()).unite({root}), rel};
+}
+
+Tableaux::Tableaux raw_tableau(const FormulaSet& formulas) {
+  return Tableaux::do_tableaux(Tableaux::make_tableaux(formulas));
+}
+
+Tableaux::Tableaux refined_tableau(const FormulaSet& formulas) {
+  return Tableaux::refine_tableaux(raw_tableau(formulas));
+}
+
+std::string repeated(const std::string& text, size_t times) {
+  std::string result;
+  while (times-- > 0) result += text;
+  return result;
+}
+
+std::string failure_of(const std::function<void()>& job) {
+  try {
+    job();
+    return "(no failure)";
+  } catch (const Failure& failure) {
+    return failure.what();
+  }
+}
+
+Output output_of(const std::function<void()>& job) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  job();
+  return {testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
+}
+
+testing::AssertionResult graphviz_accepts(const std::string& dot_text) {
+  const auto result = test_support::run_process({"dot", "-Tsvg"}, "/", dot_text);
+  if (result.status == 0 && result.err.empty() && result.out.find("</svg>") != std::string::npos) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << result.err;
+}
+
+Formula Generator::propositional(int depth) {
+  return formula(depth, {Kind::And, Kind::Or, Kind::If, Kind::Iff, Kind::Not});
+}
+
+Formula Generator::temporal(int depth) {
+  return formula(depth, {Kind::And, Kind::Or, Kind::If, Kind::Iff, Kind::Xor, Kind::Not, Kind::U,
+                         Kind::W, Kind::X, Kind::G, Kind::F});
+}
+
+FormulaSet Generator::specification() {
+  for (;;) {
+    std::vector<Formula> formulas(1 + below(3));
+    for (Formula& each : formulas) each = requirement();
+    if (raw_tableau(FormulaSet(formulas)).nodes.size() <= 40) return FormulaSet(formulas);
+  }
+}
+
+Formula Generator::formula(int depth, const std::vector<Kind>& kinds) {
+  if (depth == 0 || below(5) == 0) {
+    if (below(20) == 0) return Formula::constant(below(2) == 0);
+    const Formula proposition = LTL::Prop(std::string(1, 'a' + below(propositions_)));
+    return below(3) == 0 ? LTL::Not(proposition) : proposition;
+  }
+  const Kind kind = kinds[below(kinds.size())];
+  const Formula first = formula(depth - 1, kinds);
+  const bool is_unary = kind == Kind::Not || kind >= Kind::X;
+  return Formula::compound(kind, first, is_unary ? Formula() : formula(depth - 1, kinds));
+}
+
+Formula Generator::requirement() {
+  using namespace LTL;
+  const Formula a = propositional(0), b = propositional(1);
+  const Formula shapes[] = {G(If(a, F(b))), G(Iff(a, X(b))), G(Iff(a, X(X(b)))), U(a, X(b)),
+                            G(temporal(2)), temporal(2),     temporal(3)};
+  return shapes[below(std::size(shapes))];
+}
+
+bool evaluate(Formula formula, unsigned assignment) {
+  if (formula.is(Kind::Prop)) return assignment >> (formula.name()[0] - 'a') & 1;
+  if (formula == LTL::TrueConst || formula == LTL::FalseConst) return formula == LTL::TrueConst;
+  const bool a = evaluate(formula.first(), assignment), b = evaluate(formula.second(), assignment);
+  switch (formula.kind()) {
+    case Kind::And:
+      return a && b;
+    case Kind::Or:
+      return a || b;
+    case Kind::If:
+      return !a || b;
+    case Kind::Iff:
+      return a == b;
+    case Kind::Not:
+      return !a;
+    default:
+      no_matching_case("evaluate");
+  }
+}

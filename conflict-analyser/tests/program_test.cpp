@@ -1,0 +1,281 @@
+// Whole runs of the executable.
+#include <map>
+#include <regex>
+
+#include "console.h"
+#include "helpers.h"
+#include "test_support/files.h"
+#include "test_support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ProcessResult;
+using test_support::read_file;
+using test_support::write_file;
+using testing::EndsWith;
+using Words = std::vector<std::string>;
+using Files = std::map<std::string, std::string>;
+
+const std::string kLift =
+    "DOMAIN\nG (moving -> !open);\nGOALS\nG (call -> F open);\nG (open -> X !moving);\n";
+const std::string kLiftLog =
+    "Specification Successfully Parsed (3 formulas).\n"
+    "Tableaux .. (#nodes= 29, #trans= 74) done.\n"
+    "Tableau generation time: T\n"
+    "Refining tableaux .. (#nodes= 21, #trans= 51) done.\n"
+    "Tableu refinament time: T\n"
+    "Computing REACH conflicts ...\n"
+    "#REACH-conflicts= 0\n"
+    "Computing RESPONSE conflicts ...\n"
+    "#RESPONSE-conflicts= 1\n"
+    "F ((call && G ((moving || !open))))\n"
+    "Computing SAFETY conflicts ...\n"
+    "#SAFE-conflicts= 1\n"
+    "F ((moving && open))\n"
+    "Potential Conflicts time: T\n"
+    "All the conflicts have been written.\n"
+    "Total Time: T\n";
+const std::string kLiftTrace = "F (open) #live-frontier:2\n";
+
+std::string log_before(const std::string& text) { return kLiftLog.substr(0, kLiftLog.find(text)); }
+
+// The conflict files of the lift, with `arrow` for implication.
+Files lift_files(const std::string& arrow) {
+  const auto text = [&](const std::string& conflict) {
+    const std::string call = " & G ((call " + arrow + " F (open)))";
+    const std::string moving = " & G ((moving " + arrow + " ~open))";
+    const std::string open = " & G ((open " + arrow + " X (~moving)))";
+    return conflict + "\n" + conflict + call + moving + open + "\n" +  //
+           conflict + call + moving + "\n" + conflict + moving + open + "\n";
+  };
+  return {{"C2.ltl", text("F ((call & G ((moving | ~open))))")},
+          {"C1.ltl", text("F ((moving & open))")}};
+}
+
+class Program : public testing::Test {
+ protected:
+  Program() {
+    fs::create_directories(work / "output");
+    write_file(work / "spec", kLift);
+  }
+
+  // The times in the output are replaced by "T".
+  ProcessResult run_command(const Words& command) const {
+    ProcessResult result = test_support::run_process(command, work);
+    static const std::regex kTime("ime: [0-9]+(\\.[0-9]{0,5}[1-9])?s\n");
+    result.out = std::regex_replace(result.out, kTime, "ime: T\n");
+    return result;
+  }
+
+  ProcessResult run(Words arguments) const {
+    arguments.insert(arguments.begin(), ANALYSER_PROGRAM);
+    return run_command(arguments);
+  }
+
+  ProcessResult run_on(const std::string& specification, const Words& arguments = {"spec", "c"}) {
+    write_file(work / "spec", specification);
+    return run(arguments);
+  }
+
+  ProcessResult run_redirected(const std::string& redirection) const {
+    return run_command({"sh", "-c", "\"$0\" spec c " + redirection, ANALYSER_PROGRAM});
+  }
+
+  Files files_in(const fs::path& directory) const {
+    Files files;
+    for (const auto& entry : fs::directory_iterator(work / directory)) {
+      files[entry.path().filename()] = read_file(entry);
+    }
+    return files;
+  }
+
+  // Expects status 1, the standard output `out`, and a last error line that begins with `message`.
+  static void expect_failure(const ProcessResult& result, const std::string& out,
+                             const std::string& message) {
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, out);
+    const size_t last_line = result.err.starts_with(kLiftTrace) ? kLiftTrace.size() : 0;
+    EXPECT_THAT(result.err.substr(last_line), StartsWith("conflict-analyser: " + message));
+    EXPECT_EQ(result.err.find('\n', last_line), result.err.size() - 1);
+  }
+
+  // The working directory lies deep enough for a run that removed ".." to do no harm.
+  const test_support::TempDir temporary;
+  const fs::path work = temporary / "parent/work";
+};
+
+TEST_F(Program, WritesConflicts) {
+  const ProcessResult result = run({"spec", "new/parents/c/"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kLiftLog);
+  EXPECT_EQ(result.err, kLiftTrace);
+  EXPECT_EQ(files_in("new/parents/c"), lift_files("->"));
+  EXPECT_THAT(read_file(work / "output/tableaux_raw.dot"), HasSubstr("\nn29 [shape=square"));
+  EXPECT_THAT(read_file(work / "output/tableaux.dot"), testing::Not(HasSubstr("n22")));
+}
+
+TEST_F(Program, OnlyAThirdAndLastArgumentChoosesTheSyntax) {
+  const std::pair<Words, std::string> rows[] = {{{"spec", "c", "tRuEly"}, "->"},
+                                                {{"spec", "c", "tru"}, "=>"},
+                                                {{"spec", "c", ""}, "=>"},
+                                                {{"spec", "c", "false", "more"}, "->"}};
+  for (const auto& [arguments, arrow] : rows) {
+    EXPECT_EQ(run(arguments).status, 0);
+    EXPECT_EQ(files_in("c"), lift_files(arrow)) << arguments[2];
+  }
+}
+
+TEST_F(Program, StrongConflict) {
+  const ProcessResult result = run_on("DOM\nG p\nGOAL\nF !p; G p");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            "Specification Successfully Parsed (2 formulas).\n"
+            "Tableaux .. (#nodes= 5, #trans= 6) done.\nTableau generation time: T\n"
+            "Refining tableaux .. (#nodes= 0, #trans= 0) done.\nTableu refinament time: T\n"
+            "STRONG conflict detected. The specification is inconsistent.\nTotal Time: T\n");
+  EXPECT_FALSE(exists(work / "output/tableaux.dot") || exists(work / "c"));
+  EXPECT_EQ(run({"spec"}).status, 0);
+}
+
+TEST_F(Program, NoWeakConflictLeavesTheDirectoryAlone) {
+  run({"spec", "c"});
+  const ProcessResult result = run_on("");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            "Specification Successfully Parsed (0 formulas).\n"
+            "Tableaux .. (#nodes= 2, #trans= 2) done.\nTableau generation time: T\n"
+            "Refining tableaux .. (#nodes= 2, #trans= 2) done.\nTableu refinament time: T\n"
+            "Computing REACH conflicts ...\n#REACH-conflicts= 0\n"
+            "Computing RESPONSE conflicts ...\n#RESPONSE-conflicts= 0\n"
+            "Potential Conflicts time: T\nNo WEAK conflict detected.\nTotal Time: T\n");
+  EXPECT_EQ(files_in("c"), lift_files("->"));
+  EXPECT_EQ(run({"spec"}).status, 0);
+}
+
+TEST_F(Program, InputFailures) {
+  expect_failure(run({}), "", "missing spec_file: argument index 0 lies beyond the end");
+  expect_failure(run({"spec"}), log_before("All the"), "missing conflict_dir: argument index 1");
+  expect_failure(run({"absent", "c"}), "", "absent: cannot read: No such file or directory");
+  expect_failure(run({"output", "c"}), "", "output: cannot read: Is a directory");
+  expect_failure(run_on("DOM\np )"), "", "Parse error[TokenRParen]\n");
+  expect_failure(run_on("DOM\np ) #"), "", "lexical error\n");
+  expect_failure(run_on("-- caf\xE9\nDOM\np"), "", "spec: cannot read: invalid UTF-8");
+}
+
+TEST_F(Program, FailuresNameTheProgramAsItWasInvoked) {
+  fs::create_symlink(ANALYSER_PROGRAM, work / "other-name");
+  EXPECT_THAT(run_command({work / "other-name"}).err, StartsWith("other-name: "));
+}
+
+TEST_F(Program, OutputFailures) {
+  write_file(work / "file", "kept");
+  expect_failure(run({"spec", "file"}), log_before("All the"), "file: cannot create directory: ");
+  EXPECT_EQ(read_file(work / "file"), "kept");
+  expect_failure(run_redirected(">/dev/full"), "", "cannot write to standard output");
+
+  fs::remove(work / "output/tableaux.dot");
+  fs::create_symlink("/dev/full", work / "output/tableaux.dot");
+  expect_failure(run({"spec", "c"}), log_before("Computing REACH"),
+                 "output/tableaux.dot: cannot write: No space left on device");
+  fs::remove_all(work / "output");
+  expect_failure(run({"spec", "c"}), log_before("Refining"),
+                 "output/tableaux_raw.dot: cannot write: No such file or directory");
+}
+
+TEST_F(Program, ReplacesTheConflictDirectory) {
+  for (const char* name : {"output/c", "output/c/", "output/c/.", "new/../output/c"}) {
+    fs::create_directories(work / "output/c/old");
+    write_file(work / "output/c/C9.ltl", "old");
+    EXPECT_EQ(run({"spec", name}).status, 0) << name;
+    EXPECT_EQ(files_in("output/c"), lift_files("->")) << name;
+  }
+}
+
+TEST_F(Program, RemovesNothingThroughALink) {
+  fs::create_directory(work / "precious");
+  write_file(work / "precious/file", "kept");
+  fs::create_directory_symlink("precious", work / "link");
+  EXPECT_EQ(run({"spec", "link/"}).status, 0);
+  EXPECT_EQ(files_in("link"), lift_files("->"));
+  EXPECT_EQ(files_in("precious"), (Files{{"file", "kept"}}));
+}
+
+TEST_F(Program, RefusesToRemoveWhatTheRunNeeds) {
+  fs::create_directories(work / "specs/inner");
+  fs::create_directory(work / "links");
+  fs::rename(work / "spec", work / "specs/inner/spec");
+  fs::create_symlink("../specs/inner/spec", work / "links/spec");
+  fs::create_directory_symlink(".", work / "here");
+  const std::string cwd = "is or contains the working directory\n";
+  const std::string spec = "is or contains the specification file\n";
+  for (const auto& [directory, reason] : TextPairs{{"", "its name is empty\n"},
+                                                   {".", cwd},
+                                                   {"..", cwd},
+                                                   {work, cwd},
+                                                   {"here", cwd},
+                                                   {"new/..", cwd},
+                                                   {"specs", spec},
+                                                   {"links/", spec},
+                                                   {"links/spec", spec},
+                                                   {"here/output", "contains output/\n"}}) {
+    const ProcessResult result = run({"links/spec", directory});
+    expect_failure(result, log_before("All the"), "refusing to replace the conflict directory");
+    EXPECT_THAT(result.err, EndsWith(reason));
+    ASSERT_TRUE(exists(work / "links/spec") && exists(work / "output/tableaux.dot")) << directory;
+  }
+}
+
+TEST_F(Program, TraceLinesKeepTheirPlaceInOneFile) {
+  std::string expected = kLiftLog;
+  expected.insert(expected.find("#RESPONSE"), kLiftTrace);
+  EXPECT_EQ(run_redirected("2>&1").out, expected);
+}
+
+TEST_F(Program, WritesNegationsExclusiveOrAndAwkwardNames) {
+  EXPECT_EQ(run_on("DOM\nG !(true == x')\nGOAL\nG (true != x')").status, 0);
+  EXPECT_EQ(files_in("c").at("C1.ltl"),
+            "F (((~Qtrue & ~QxP) | (Qtrue & QxP)))\n" +
+                repeated("F (((~Qtrue & ~QxP) | (Qtrue & QxP))) & G (~(Qtrue <-> QxP))\n", 2));
+}
+
+TEST_F(Program, SurvivesDeepAndWideSpecifications) {
+  // The labels of a deep formula are quadratic in its depth.
+  fs::create_symlink("/dev/null", work / "output/tableaux_raw.dot");
+  fs::create_symlink("/dev/null", work / "output/tableaux.dot");
+  std::string wide;
+  for (int i = 0; i < 20'000; ++i) wide += "p" + std::to_string(i) + ";";
+  for (const std::string& formulas :
+       {repeated("!", 12'000) + "p", repeated("X", 2'000) + "p", wide}) {
+    write_file(work / "spec", "DOM\n" + formulas);
+    EXPECT_EQ(run_redirected(">/dev/null").status, 0);
+    EXPECT_EQ(files_in("c").size(), 1);
+  }
+}
+
+TEST_F(Program, ExamplesGiveTheirVerdictsAndValidDot) {
+  for (const auto& [name, verdict] : TextPairs{{"mine-pump", "\nF ((high_water && methane))\n"},
+                                               {"lift", "All the conflicts"},
+                                               {"power-no-conflict", "No WEAK"},
+                                               {"alarm-inconsistent", "STRONG"}}) {
+    const ProcessResult result = run({EXAMPLES_DIRECTORY "/" + name + ".spec", "c"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_THAT(result.out, HasSubstr(verdict));
+    for (const auto& [file, text] : files_in("output")) {
+      EXPECT_TRUE(graphviz_accepts(text)) << name << ": " << file;
+    }
+  }
+  // Too large a graph to lay out quickly.
+  EXPECT_THAT(run({EXAMPLES_DIRECTORY "/arbiter.spec", "c"}).out, HasSubstr("All the conflicts"));
+}
+
+TEST(Console, DurationText) {
+  const std::pair<int64_t, const char*> rows[] = {{0, "0s"},           {3, "0.000003s"},
+                                                  {1'250, "0.00125s"}, {500'000, "0.5s"},
+                                                  {20'000'000, "20s"}, {-10'010'000, "-10.01s"}};
+  for (const auto& [microseconds, text] : rows) {
+    EXPECT_EQ(Console::duration_text(std::chrono::microseconds(microseconds)), text);
+  }
+}
+
+}  // namespace

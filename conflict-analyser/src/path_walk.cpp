@@ -1,6 +1,7 @@
 #include "path_walk.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "bdd.h"
@@ -82,13 +83,13 @@ class PathEnumeration {
 
   void block(const Visit& visit) {
     blocked_[visit.pre_state] = true;
-    for (const Exit& exit : visit.exits) waiting_for_[exit.target].push_back(visit.pre_state);
+    for (const Exit& exit : visit.exits) waiting_for_[exit.target].insert(visit.pre_state);
   }
 
   void unblock(Index pre_state) {
     if (waiting_for_.find(pre_state) == nullptr) return;
     for (std::vector<Index> freed = {pre_state}; !freed.empty();) {
-      const std::vector<Index> waiting = std::exchange(waiting_for_[freed.back()], {});
+      const std::set<Index> waiting = std::exchange(waiting_for_[freed.back()], {});
       freed.pop_back();
       for (Index other : waiting) {
         if (std::exchange(blocked_[other], false)) freed.push_back(other);
@@ -99,7 +100,7 @@ class PathEnumeration {
   ExitTable& table_;
   std::vector<char> on_path_;
   std::vector<char> blocked_;
-  HashMap<Index, std::vector<Index>> waiting_for_;  // The blocked pre-states with a move to each.
+  HashMap<Index, std::set<Index>> waiting_for_;  // The blocked pre-states with a move to each.
   std::vector<Visit> visits_;
   Path steps_;  // Reduced.
   std::vector<Formula> formulas_;

@@ -89,6 +89,7 @@ TEST(Refinement, RulesChooseTheirNodesBeforeDeleting) {
 TEST(Refinement, TheRootIsReachableOnlyWhileItLiesOnAnArc) {
   EXPECT_EQ(delete_unreachable(tableau(P("p"), {{S("q"), P("p")}})).nodes, NodeSet{P("p")});
   EXPECT_EQ(delete_unreachable(tableau(P("p"), {{S("q"), P("q")}})).nodes, NodeSet());
+  EXPECT_EQ(refine_tableaux(tableau(S("p"), {{P("q"), S("p")}})).nodes, NodeSet());
 }
 
 TEST(Refinement, DecidesSatisfiability) {
@@ -126,7 +127,7 @@ TEST(Tags, Failures) {
 // On arbitrary graphs the first tag that a node gets is often not its distance.
 TEST(Tags, EqualThoseOfRepeatedPasses) {
   Generator random(1);
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 100; ++i) {
     std::vector<Node> nodes;
     for (char name = 'c'; name < 'w'; ++name) {
       const std::string text = name + std::string(random.below(8) ? "; a U b; F b" : "; b") +

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-// Gathers many small pieces of text and hands them to a sink in large blocks, so that texts far
+// Gathers many short texts and hands them to a sink in large blocks, so that texts far
 // larger than memory can be written quickly.
 class TextWriter {
  public:
@@ -25,12 +25,12 @@ class TextWriter {
     return text;
   }
 
-  TextWriter& operator<<(std::string_view piece) {
-    if (piece.size() > kBlockSize - used_) flush();
-    if (piece.size() > kBlockSize) {
-      sink_(piece);
+  TextWriter& operator<<(std::string_view text) {
+    if (text.size() > kBlockSize - used_) flush();
+    if (text.size() > kBlockSize) {
+      sink_(text);
     } else {
-      used_ += piece.copy(block_.get() + used_, piece.size());
+      used_ += text.copy(block_.get() + used_, text.size());
     }
     return *this;
   }

@@ -14,7 +14,7 @@ namespace Tableaux {
 
 std::string tab2dot(const Tableaux& t);
 
-// The same text, written piece by piece: that of a large tableau runs to gigabytes.
+// The same text, written as it is made: that of a large tableau runs to gigabytes.
 void write_dot(const Tableaux& t, TextWriter& out);
 
 // With "tag = <tag>" as the first line of every label.

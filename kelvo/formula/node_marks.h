@@ -8,13 +8,15 @@
 namespace kelvo {
 
 // An int for every canonical node, 0 until it is set. Emptied in constant time, so that one object
-// serves many walks.
+// serves many walks. Must be emptied after `kelvo_formula::destroy`.
 class node_marks {
  public:
   int& operator[](const kelvo_formula* f) {
-    const size_t id = f->id();
-    if (id >= _entries.size()) _entries.resize(kelvo_formula::_max_id);
-    entry& found = _entries[id];
+    // Identifiers count on after the table has been emptied.
+    const size_t nodes = kelvo_formula::all_kfs.size();
+    const size_t index = f->id() - (kelvo_formula::_max_id - nodes);
+    if (index >= _entries.size()) _entries.resize(nodes);
+    entry& found = _entries[index];
     if (found.round != _round) found = {_round, 0};
     return found.value;
   }

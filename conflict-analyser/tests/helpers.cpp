@@ -32,12 +32,6 @@ Tableaux::Tableaux refined_tableau(const FormulaSet& formulas) {
   return Tableaux::refine_tableaux(raw_tableau(formulas));
 }
 
-std::string repeated(const std::string& text, size_t times) {
-  std::string result;
-  while (times-- > 0) result += text;
-  return result;
-}
-
 std::string failure_of(const std::function<void()>& job) {
   try {
     job();
@@ -45,13 +39,6 @@ std::string failure_of(const std::function<void()>& job) {
   } catch (const Failure& failure) {
     return failure.what();
   }
-}
-
-Output output_of(const std::function<void()>& job) {
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  job();
-  return {testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
 }
 
 testing::AssertionResult graphviz_accepts(const std::string& dot_text) {

@@ -12,7 +12,11 @@
 
 #include "tableau/formula_text.h"
 #include "tableau/tableaux.h"
+#include "test_support/text.h"
 
+using test_support::Output;
+using test_support::output_of;
+using test_support::repeated;
 using testing::HasSubstr;
 using testing::StartsWith;
 
@@ -38,18 +42,9 @@ Tableaux::Tableaux tableau(const Tableaux::Node& root,
 Tableaux::Tableaux raw_tableau(const FormulaSet& formulas);
 Tableaux::Tableaux refined_tableau(const FormulaSet& formulas);
 
-std::string repeated(const std::string& text, size_t times);
-
 // The message of the Failure that `job` throws, or "(no failure)".
 std::string failure_of(const std::function<void()>& job);
 #define FAILURE_OF(expression) failure_of([&] { (void)(expression); })
-
-// What `job` writes to standard output and to the error stream.
-struct Output {
-  std::string out;
-  std::string err;
-};
-Output output_of(const std::function<void()>& job);
 
 // Whether Graphviz renders the text without any complaint.
 testing::AssertionResult graphviz_accepts(const std::string& dot_text);

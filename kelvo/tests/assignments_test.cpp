@@ -34,7 +34,7 @@ TEST_F(Assignments, ModelsNameEveryLeaf) {
   EXPECT_EQ(f("X p")->SAT(), set({"X p"}));
   EXPECT_EQ(f("!p")->SAT(), set({"!p"}));
   EXPECT_EQ(f("(p | X q) & !p")->SAT(), set({"!p", "X q"}));
-  EXPECT_EQ(output_of(kelvo_formula::print_sat_count), "Total SAT invoking: 3\n");
+  EXPECT_EQ(output_of(kelvo_formula::print_sat_count).out, "Total SAT invoking: 3\n");
   EXPECT_EQ(f("p & !p")->SAT(), set({}));
   EXPECT_EQ(f("p & true")->SAT(), set({"p", "true"}));
   EXPECT_EQ(f("p & false")->SAT(), set({}));
@@ -52,8 +52,7 @@ TEST_F(Assignments, HugeEncodings) {
   EXPECT_TRUE(atoms.front()->SAT() == all);
 
   // 2^60 nodes as a tree, and in both polarities.
-  std::string parity = "p";
-  for (int i = 0; i < 60; ++i) parity += " <-> q";
+  const std::string parity = "p" + test_support::repeated(" <-> q", 60);
   EXPECT_EQ(make_and(f(parity), f("q"))->SAT(), set({"p", "q"}));
   EXPECT_EQ(make_and(make_not(f(parity)), f("q"))->SAT(), set({"!p", "q"}));
   EXPECT_EQ(make_and(make_not(f(parity)), f(parity))->SAT(), set({}));

@@ -81,8 +81,7 @@ TEST_F(CommandLine, RunsInOneDirectoryDoNotDisturbEachOther) {
 }
 
 TEST_F(CommandLine, LongAndDeepFormulas) {
-  std::string nexts;
-  for (int i = 0; i < 9990; ++i) nexts += "X ";
+  const std::string nexts = test_support::repeated("X ", 9990);
   const text_case cases[] = {
       {chain_text(" & ", 100000) + " & X a & G !a", "unsat\n"},
       {chain_text(" U ", 100000), "sat\n"},

@@ -17,7 +17,7 @@ class Components : public FormulaTest {
 TEST_F(Components, APathClosesIntoACycle) {
   const kf_prt_set first = set({"a", "b"});
   const scc loop({f("F a & F b"), f("F a & F b & c")}, {first, {f("F a")->get_var()}});
-  EXPECT_EQ(output_of([&] { loop.print(); }),
+  EXPECT_EQ(output_of([&] { loop.print(); }).out,
             "root id is: 0\n"
             "id: 0\nformula: ((true U a) & (true U b))\n{a, b, } -> 1\n\n"
             "id: 1\nformula: (((true U a) & (true U b)) & c)\n{FOR_UNTIL_0, } -> 0\n\n"
@@ -41,7 +41,7 @@ TEST_F(Components, OverlappingOnesAreMerged) {
   EXPECT_EQ(merged._states.size(), 3u);
   EXPECT_EQ(merged._root->_transitions.size(), 2u);
   EXPECT_EQ(merged._states.at(1)._transitions.size(), 1u);
-  EXPECT_EQ(output_of([&] { checker._sccs.back()->_root->print(); }),
+  EXPECT_EQ(output_of([&] { checker._sccs.back()->_root->print(); }).out,
             "id: 2\nformula: u\n{a, } -> 2\n");
 }
 

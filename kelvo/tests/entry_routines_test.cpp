@@ -12,9 +12,11 @@ using EntryRoutines = FormulaTest;
 std::string run(void (*routine)(int, char**), std::vector<const char*> arguments) {
   arguments.insert(arguments.begin(), "kelvo");
   std::string message;
-  const std::string output = output_of([&] {
-    message = failure_of([&] { routine(arguments.size(), const_cast<char**>(arguments.data())); });
-  });
+  const std::string output =
+      output_of([&] {
+        message =
+            failure_of([&] { routine(arguments.size(), const_cast<char**>(arguments.data())); });
+      }).out;
   return message == "no failure" ? output : output + message;
 }
 
@@ -38,7 +40,7 @@ TEST_F(EntryRoutines, TheClauseListingReadsTheFileTestsIn) {
 }
 
 TEST_F(EntryRoutines, Help) {
-  EXPECT_EQ(output_of(print_help), R"(
+  EXPECT_EQ(output_of(print_help).out, R"(
 	The parameters of Kelvo are listed as follows:
 
 		-l -c (-e)		LTL satisfiability checking (default). An evidence is shown if '-e' is given and the formula is satisfiable.;

@@ -101,7 +101,7 @@ using Helpers = FormulaTest;
 TEST_F(Helpers, TextAndFiles) {
   EXPECT_THAT(split_str("a  b "), ::testing::ElementsAre("a", "", "b"));
   EXPECT_EQ(convert_to_string(UINT64_MAX), "18446744073709551615");
-  EXPECT_EQ(output_of([] { print_msg("hi"); }), "\033[34mMESSAGE\033[0m: hi\n");
+  EXPECT_EQ(output_of([] { print_msg("hi"); }).out, "\033[34mMESSAGE\033[0m: hi\n");
   EXPECT_TRUE(file_write("note", "text"));
   EXPECT_EQ(test_support::read_file("note"), "text");
   EXPECT_FALSE(file_write("missing/note", "text"));

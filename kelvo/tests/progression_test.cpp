@@ -128,7 +128,7 @@ TEST_F(History, SequencesAreKeptForTheUntilsStillPending) {
   EXPECT_THAT(state::adjust_to_unsatisfied(first), IsEmpty());
   state::update_pre_seq_hist(state::_unsatisfied, first);
   EXPECT_THAT(state::_pre_seq_hist, IsEmpty());
-  EXPECT_EQ(output_of([] { state::print_seq({set({"a", "b"}), {}}); }), "{a,b,}\n{}\n\n\n");
+  EXPECT_EQ(output_of([] { state::print_seq({set({"a", "b"}), {}}); }).out, "{a,b,}\n{}\n\n\n");
 
   for (const char* atom : {"a", "b", "c"}) state::update_history(f("s"), set({atom}));
   EXPECT_EQ(state::match_from_history(f("s"), set({"a", "b"})), std::pair(set({"b"}), true));

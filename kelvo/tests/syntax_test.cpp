@@ -28,7 +28,7 @@ TEST_F(Syntax, LexemesAndPrecedence) {
       {"!(a U b) & c", "((! (a U b)) & c)"},
   };
   for (const text_case& c : cases) {
-    EXPECT_EQ(output_of([&] { print_formula(getAST(c.input).get()); }), c.expected);
+    EXPECT_EQ(output_of([&] { print_formula(getAST(c.input).get()); }).out, c.expected);
   }
 }
 

@@ -40,11 +40,5 @@ std::string failure_of(const std::function<void()>& action) {
   return "no failure";
 }
 
-std::string output_of(const std::function<void()>& action) {
-  ::testing::internal::CaptureStdout();
-  action();
-  return ::testing::internal::GetCapturedStdout();
-}
-
 }  // namespace testing
 }  // namespace kelvo

@@ -10,6 +10,7 @@
 #include "formula/connectives.h"
 #include "formula/failure.h"
 #include "test_support/files.h"
+#include "test_support/text.h"
 
 namespace kelvo {
 
@@ -17,6 +18,8 @@ namespace kelvo {
 void PrintTo(kelvo_formula* f, std::ostream* out);
 
 namespace testing {
+
+using test_support::output_of;
 
 // Starts with an empty formula table and search memory, in a working directory of its own.
 class FormulaTest : public ::testing::Test {
@@ -39,8 +42,6 @@ kf_prt_set set(std::initializer_list<const char*> texts);
 
 // The message of the failure that `action` ends with, or "no failure".
 std::string failure_of(const std::function<void()>& action);
-// What `action` prints on standard output.
-std::string output_of(const std::function<void()>& action);
 
 // A row of a table of cases.
 struct text_case {

@@ -57,7 +57,7 @@ kelvo_formula* nondeter_checker::seperate_next(kelvo_formula* f) {
 }
 
 bool nondeter_checker::check() {
-  if (_formula->oper() == True || _formula->oper() == False) return _formula->oper() == True;
+  if (_formula->is_constant()) return _formula->oper() == True;
   const std::optional<bool> verdict = olg_formula::decide(_formula);
   return verdict ? *verdict : search();
 }

@@ -8,10 +8,6 @@ namespace {
 
 using enum kelvo_formula::opkind;
 
-bool is_temporal(const kelvo_formula* f) {
-  return f->oper() == Next || f->oper() == Until || f->oper() == Release;
-}
-
 const dnf_clause_set& clauses_of(kelvo_formula* f) { return dnf_formula(f).unique()->get_next(); }
 
 // Those that leave least to satisfy come first.
@@ -73,7 +69,7 @@ bool sat_solver::sat(const char* text) {
 bool sat_solver::tarjan(kelvo_formula* f) {
   dfn[f] = low[f] = _index++;
   if (f->oper() == True) _evidence = "true";
-  if (f->oper() == True || f->oper() == False) return f->oper() == True;
+  if (f->is_constant()) return f->oper() == True;
   olg_item::model letter;
   if (const std::optional<bool> verdict = olg_formula::decide(f, &letter)) {
     if (*verdict) generate_evidence(letter);
@@ -129,7 +125,7 @@ void sat_solver::generate_loop_evidence(kelvo_formula* target) {
 
 bool sat_solver::satLTLf(kelvo_formula* f) {
   if (f->oper() == True) _evidence = "true";
-  if (f->oper() == True || f->oper() == False) return f->oper() == True;
+  if (f->is_constant()) return f->oper() == True;
   if (const std::optional<bool> verdict = finite_pre_check(f)) return *verdict;
 
   ltlf_visited.insert(f);
@@ -158,10 +154,10 @@ std::optional<bool> sat_solver::finite_pre_check(kelvo_formula* f) {
 }
 
 bool sat_solver::scc_sat(const kelvo_formula* f, const kf_prt_set& literals) {
-  if (f->oper() == True || f->oper() == False) return f->oper() == True;
+  if (f->is_constant()) return f->oper() == True;
   if (f->oper() == Or) return scc_sat(f->l_kf(), literals) || scc_sat(f->r_kf(), literals);
   if (f->oper() == And) return scc_sat(f->l_kf(), literals) && scc_sat(f->r_kf(), literals);
-  return is_temporal(f) ? scc_sat(f->r_kf(), literals) : literals.contains(f);
+  return f->is_temporal() ? scc_sat(f->r_kf(), literals) : literals.contains(f);
 }
 
 void sat_solver::split2set(int op, kelvo_formula* f, kf_prt_set& elements) {
@@ -190,7 +186,7 @@ void sat_solver::generate_evidence(std::span<const kf_prt_set> prefix,
 }
 
 std::string scc_str(const kelvo_formula* f) {
-  if (is_temporal(f)) return scc_str(f->r_kf());
+  if (f->is_temporal()) return scc_str(f->r_kf());
   if (!f->is_junction()) return f->to_string();
   return "(" + scc_str(f->l_kf()) + (f->oper() == Or ? " || " : " && ") + scc_str(f->r_kf()) + ")";
 }

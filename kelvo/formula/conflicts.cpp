@@ -7,9 +7,7 @@ namespace {
 
 using enum kelvo_formula::opkind;
 
-bool is_simple(const kelvo_formula* f) {
-  return !f->is_junction() && f->oper() != Next && f->oper() != Until && f->oper() != Release;
-}
+bool is_simple(const kelvo_formula* f) { return !f->is_junction() && !f->is_temporal(); }
 
 // Now, an Until needs one of its operands, just as an Or does.
 bool is_choice(const kelvo_formula* f) { return f->oper() == Or || f->oper() == Until; }

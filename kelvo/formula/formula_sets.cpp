@@ -22,7 +22,7 @@ kf_prt_set kelvo_formula::get_alphabet() {
     return f->_right != nullptr && f->_op != WNext;
   };
   return frontier(unique(), is_inner).filter([](const kelvo_formula* f) {
-    return f->_op != True && f->_op != False && !f->is_until_marked();
+    return !f->is_constant() && !f->is_until_marked();
   });
 }
 

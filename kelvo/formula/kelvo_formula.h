@@ -91,9 +91,12 @@ class kelvo_formula {
 
   // ---- Structural queries (structure.cpp)
 
+  bool is_constant() const { return _op == True || _op == False; }
   bool is_atom() const { return _op > Undefined; }
   bool is_literal() const { return is_atom() || (_op == Not && _right->is_atom()); }
   bool is_junction() const { return _op == And || _op == Or; }
+  // Next, Until or Release; a weak next does not count.
+  bool is_temporal() const { return _op == Next || _op == Until || _op == Release; }
   bool is_future() const { return _op == Until && _left->_op == True; }
   bool is_globally() const { return _op == Release && _left->_op == False; }
   // These four look at the whole tree. `is_until` passes over eventually formulas.

@@ -115,7 +115,7 @@ kelvo_formula* kelvo_formula::nnf() {
 }
 
 kelvo_formula* kelvo_formula::nnf_not() {
-  if (_op == True || _op == False) return _op == True ? FALSE() : TRUE();
+  if (is_constant()) return _op == True ? FALSE() : TRUE();
   if (_op == Not) return _right->nnf();
   if (_left == nullptr) return make_not(unique());
   kelvo_formula* left = _left->nnf_not();

@@ -32,7 +32,6 @@ bool olg_item::SATCall() {
   if (answer == Minisat::lbool(false)) return false;
   if (answer != Minisat::lbool(true)) throw run_error("Minisat cannot check the formula!");
   for (int variable = 0; variable < std::ssize(_vars); ++variable) {
-    // The reader creates a variable only when a clause names it; all atoms are named.
     _model[_vars[variable]] = solver.modelValue(variable) == Minisat::lbool(true);
   }
   return true;

@@ -8,8 +8,6 @@ namespace {
 
 using enum kelvo_formula::opkind;
 
-bool is_constant(const kelvo_formula* f) { return f->oper() == True || f->oper() == False; }
-
 std::vector<kelvo_formula*> simplified_elements(int op, kelvo_formula* a, kelvo_formula* b) {
   std::vector<kelvo_formula*> elements;
   a->split(op, elements, true);
@@ -114,7 +112,7 @@ kelvo_formula* kelvo_formula::simplify_or(kelvo_formula* a, kelvo_formula* b) {
 kelvo_formula* kelvo_formula::simplify_and(kelvo_formula* a, kelvo_formula* b) {
   if (a->_simp != nullptr && b->_simp != nullptr) return simplify_and_weak(a, b);
   const kf_prt_set conjuncts = without_true(kf_prt_set(simplified_elements(And, a, b)));
-  const bool has_false = std::ranges::any_of(conjuncts, is_constant);
+  const bool has_false = std::ranges::any_of(conjuncts, &kelvo_formula::is_constant);
   return has_false || has_conflict(conjuncts) ? FALSE() : simplified_chain(And, conjuncts);
 }
 
@@ -136,14 +134,14 @@ kelvo_formula* kelvo_formula::merge_and(kelvo_formula* a, kelvo_formula* b) {
 
 kelvo_formula* kelvo_formula::simplify_next(kelvo_formula* operand) {
   operand = operand->simplify();
-  const bool folds = _finite_traces ? operand->_op == False : is_constant(operand);
+  const bool folds = _finite_traces ? operand->_op == False : operand->is_constant();
   return folds ? operand : make_next(operand);
 }
 
 kelvo_formula* kelvo_formula::simplify_until(kelvo_formula* a, kelvo_formula* b) {
   a = a->simplify();
   b = b->simplify();
-  if (a->_op == False || is_constant(b) || a == b || b->contain(All, Or, a) ||
+  if (a->_op == False || b->is_constant() || a == b || b->contain(All, Or, a) ||
       absorbs(Until, a, b) || a->contain(Right, Release, b)) {
     return b;
   }
@@ -155,7 +153,7 @@ kelvo_formula* kelvo_formula::simplify_until(kelvo_formula* a, kelvo_formula* b)
 kelvo_formula* kelvo_formula::simplify_release(kelvo_formula* a, kelvo_formula* b) {
   a = a->simplify();
   b = b->simplify();
-  if (a->_op == True || is_constant(b) || a == b || b->contain(All, And, a) ||
+  if (a->_op == True || b->is_constant() || a == b || b->contain(All, And, a) ||
       a->contain(All, Or, b) || absorbs(Release, a, b) || a->contain(All, Or, Right, Until, b)) {
     return b;
   }

@@ -11,8 +11,7 @@ kelvo_formula* kelvo_formula::classify(const tag_list* untils) {
   if (_op == Until) inner.push_back(unique());
   kelvo_formula* right = _right != nullptr ? _right->classify(&inner) : nullptr;
 
-  const bool is_constant = _op == True || _op == False;
-  kelvo_formula* copy = kelvo_formula(_op, left, right, is_constant ? nullptr : tag).unique();
+  kelvo_formula* copy = kelvo_formula(_op, left, right, is_constant() ? nullptr : tag).unique();
   copy->_simp = copy;
   return copy;
 }

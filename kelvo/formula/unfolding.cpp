@@ -63,7 +63,7 @@ bool kelvo_formula::model_until(const kf_prt_set& markers) const {
 
 kelvo_formula* kelvo_formula::progf(const kf_prt_set& literals) {
   if (_op == Undefined) throw run_error("kelvo_formula::progf: Undefined types!");
-  if (_op == True || _op == False) return this;
+  if (is_constant()) return this;
   if (_op == Next) return _right;
   if (_left == nullptr) return literals.contains(this) ? TRUE() : FALSE();
   kelvo_formula* left = _left->progf(literals);

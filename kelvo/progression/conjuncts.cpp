@@ -85,7 +85,7 @@ kf_prt_set nondeter_prog_state::propAtoms_child(kelvo_formula* f) {
   const auto is_inner = [](const kelvo_formula* x) { return x->is_junction() || x->oper() == Not; };
   return frontier(f, is_inner).filter([](const kelvo_formula* leaf) {
     assert(leaf->oper() != Until && leaf->oper() != Release);
-    return leaf->oper() != True && leaf->oper() != False;
+    return !leaf->is_constant();
   });
 }
 

@@ -69,18 +69,21 @@ int kelvo_formula::atom_code(const std::string& name) {
 
 kelvo_formula* kelvo_formula::unique() {
   if (_unique == nullptr) _unique = all_kfs.find(_op, _left, _right, _tag);
-  if (_unique == nullptr) {
-    _unique = all_kfs.add(*this);
-    _unique->_unique = _unique;
-    _unique->_id = _max_id++;
-  }
+  if (_unique == nullptr) _unique = add_to_table();
   if (_unique->_simp == nullptr) _unique->_simp = _simp;
   return _unique;
 }
 
+kelvo_formula* kelvo_formula::add_to_table() const {
+  kelvo_formula* canonical = all_kfs.add(*this);
+  canonical->_unique = canonical;
+  canonical->_id = _max_id++;
+  return canonical;
+}
+
 kelvo_formula* kelvo_formula::make(int op, kelvo_formula* left, kelvo_formula* right) {
   kelvo_formula* known = all_kfs.find(op, left, right, nullptr);
-  return known != nullptr ? known : kelvo_formula(op, left, right).unique();
+  return known != nullptr ? known : kelvo_formula(op, left, right).add_to_table();
 }
 
 kelvo_formula* kelvo_formula::atom(const std::string& name) {

@@ -61,6 +61,7 @@ class kelvo_formula {
 
   kelvo_formula* unique();
   kelvo_formula* clone() const { return new kelvo_formula(*this); }
+  // The canonical node over canonical operands.
   static kelvo_formula* make(int op, kelvo_formula* left, kelvo_formula* right);
   static kelvo_formula* atom(const std::string& name);
   static kelvo_formula* TRUE();
@@ -247,6 +248,8 @@ class kelvo_formula {
 
   bool holds(trait wanted) const { return (_traits & wanted) != 0; }
   uint8_t own_traits() const;
+  // Makes the canonical node of a structure that has none yet.
+  kelvo_formula* add_to_table() const;
   static void init_names();
   static int atom_code(const std::string& name);
   static kelvo_formula* simplified_chain(int op, const kf_prt_set& elements);

@@ -122,7 +122,8 @@ kf_prt_set nondeter_prog_state::compute_muc(const kf_prt_set& states, const sequ
   for (kelvo_formula* state : states) {
     kelvo_formula* own = erase_global(state);
     if (own == nullptr) return cores;
-    cores.insert(nexts.filter([&](kelvo_formula* next) { return contain(own, next); }));
+    const kf_prt_set conjuncts = own->to_set();
+    cores.insert(nexts.filter([&](kelvo_formula* x) { return conjuncts.includes(x->to_set()); }));
     used.insert(cores);
     const kf_prt_set found = MUC_set(own, used, target);
     if (found.empty()) return {};

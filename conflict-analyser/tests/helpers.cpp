@@ -81,8 +81,9 @@ Formula Generator::formula(int depth, const std::vector<Kind>& kinds) {
 Formula Generator::requirement() {
   using namespace LTL;
   const Formula a = propositional(0), b = propositional(1);
-  const Formula shapes[] = {G(If(a, F(b))), G(Iff(a, X(b))), G(Iff(a, X(X(b)))), U(a, X(b)),
-                            G(temporal(2)), temporal(2),     temporal(3)};
+  const Formula shapes[] = {G(If(a, F(b))), G(If(a, X(b))), G(Iff(a, X(b))), G(Iff(a, X(X(b)))),
+                            U(a, b),        U(a, X(b)),     W(a, b),         F(G(b)),
+                            G(F(b)),        G(temporal(2)), temporal(2),     temporal(3)};
   return shapes[below(std::size(shapes))];
 }
 
@@ -105,3 +106,81 @@ bool evaluate(Formula formula, unsigned assignment) {
       no_matching_case("evaluate");
   }
 }
+
+namespace {
+
+using Truths = std::vector<bool>;
+
+size_t after(size_t position, const Lasso& word) {
+  return position + 1 < word.letters.size() ? position + 1 : word.loop_start;
+}
+
+template <class ValueAt>
+Truths at_every_position(const Lasso& word, ValueAt value_at) {
+  Truths result(word.letters.size());
+  for (size_t i = 0; i < result.size(); ++i) result[i] = value_at(i);
+  return result;
+}
+
+// The least (for `a U b`) or the greatest (for `a W b`) solution of v = b || (a && X v).
+Truths until(const Truths& a, const Truths& b, bool weak, const Lasso& word) {
+  Truths result(a.size(), weak);
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t i = result.size(); i-- > 0;) {
+      const bool value = b[i] || (a[i] && result[after(i, word)]);
+      changed = changed || value != result[i];
+      result[i] = value;
+    }
+  }
+  return result;
+}
+
+// The value of the formula at every position of the word.
+Truths truths(Formula formula, const Lasso& word) {
+  const size_t length = word.letters.size();
+  switch (formula.kind()) {
+    case Kind::Prop:
+      return at_every_position(word,
+                               [&](size_t i) { return word.letters[i].contains(formula.name()); });
+    case Kind::TrueConst:
+    case Kind::FalseConst:
+      return Truths(length, formula == LTL::TrueConst);
+    default:
+      break;
+  }
+  const Truths a = truths(formula.first(), word), b = truths(formula.second(), word);
+  const auto pointwise = [&](auto value) {
+    return at_every_position(word, [&](size_t i) { return value(a[i], b[i]); });
+  };
+  switch (formula.kind()) {
+    case Kind::And:
+      return pointwise([](bool x, bool y) { return x && y; });
+    case Kind::Or:
+      return pointwise([](bool x, bool y) { return x || y; });
+    case Kind::If:
+      return pointwise([](bool x, bool y) { return !x || y; });
+    case Kind::Iff:
+      return pointwise([](bool x, bool y) { return x == y; });
+    case Kind::Xor:
+      return pointwise([](bool x, bool y) { return x != y; });
+    case Kind::Not:
+      return pointwise([](bool x, bool) { return !x; });
+    case Kind::X:
+      return at_every_position(word, [&](size_t i) { return a[after(i, word)]; });
+    case Kind::U:
+      return until(a, b, false, word);
+    case Kind::W:
+      return until(a, b, true, word);
+    case Kind::G:
+      return until(a, Truths(length, false), true, word);
+    case Kind::F:
+      return until(Truths(length, true), a, false, word);
+    default:
+      no_matching_case("truths");
+  }
+}
+
+}  // namespace
+
+bool holds(Formula formula, const Lasso& word) { return truths(formula, word).at(0); }

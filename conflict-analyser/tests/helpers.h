@@ -71,3 +71,13 @@ class Generator {
 
 // The value of a propositional formula; bit i of `assignment` is the i-th of a, b, c, ...
 bool evaluate(Formula formula, unsigned assignment);
+
+// An infinite word that repeats its letters from `loop_start` on: a, b, c, b, c, ... for the
+// letters a, b, c and the loop start 1. A letter holds the propositions that are true.
+struct Lasso {
+  std::vector<Set<std::string>> letters;
+  size_t loop_start = 0;
+};
+
+// Whether the formula holds on the word from its first letter on.
+bool holds(Formula formula, const Lasso& word);

@@ -1,5 +1,8 @@
+#include <map>
+
 #include "helpers.h"
 #include "tableau/construction.h"
+#include "tableau/ltl.h"
 #include "tableau/model_extraction.h"
 
 namespace Model {
@@ -14,6 +17,45 @@ Node node(int64_t id, const std::string& formulas) { return {id, set_of(formulas
 Model graph(const Node& root, const std::vector<std::pair<Node, Node>>& arcs) {
   const auto rel = Relation<Node>::fromList(arcs);
   return {root, rel.dom().unite(rel.ran()).unite({root}), rel};
+}
+
+Set<std::string> letter_of(const Node& node) {
+  return node.formulas.filter(LTL::isProp).map([](Formula p) { return p.name(); });
+}
+
+// Whether `m` is a graph in which every node has one successor and a number of its own, and whose
+// word from the root satisfies every formula of the specification.
+testing::AssertionResult is_model_of(const FormulaSet& specification, const Model& m) {
+  const auto fault = [&](const std::string& what) {
+    return testing::AssertionFailure() << what << " in the model\n" << model2dot(m);
+  };
+  if (m.nodes.map([](const Node& each) { return each.id; }).size() != m.nodes.size()) {
+    return fault("two nodes share a number");
+  }
+  for (const Node& each : m.nodes) {
+    const auto next = m.rel.lookupDom(each);
+    if (!next || next->size() != 1) return fault(show(each) + " has not one successor");
+  }
+  Lasso word;
+  std::map<Node, size_t> position;
+  Node at = m.root;
+  for (; !position.contains(at); at = (*m.rel.lookupDom(at))[0]) {
+    if (!m.nodes.contains(at)) return fault(show(at) + " is reached but is no node");
+    position.emplace(at, word.letters.size());
+    word.letters.push_back(letter_of(at));
+  }
+  word.loop_start = position.at(at);
+  for (Formula formula : specification) {
+    if (!holds(formula, word)) return fault(show(formula) + " does not hold");
+  }
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult extracts_a_model_of(const FormulaSet& specification) {
+  Model m;
+  const std::string failure = FAILURE_OF(m = model(refined_tableau(specification)));
+  if (failure != "(no failure)") return testing::AssertionFailure() << failure;
+  return is_model_of(specification, m);
 }
 
 const Node p1 = node(1, "p"), q2 = node(2, "q"), q3 = node(3, "q"), q5 = node(5, "q");
@@ -99,10 +141,55 @@ TEST(ModelExtraction, Failures) {
   EXPECT_THAT(FAILURE_OF(dag(raw_tableau({}), S(""), parse("F q"))), HasSubstr("empty list"));
 }
 
-TEST(ModelExtraction, RepeatedNumbersStillGiveValidDot) {
+TEST(ModelExtraction, GivesEveryNodeANumberOfItsOwn) {
   const Model m = model(refined_tableau(set_of("G F a; G F !a; F a; F !b")));
-  EXPECT_LT(m.nodes.map([](const Node& each) { return each.id; }).size(), m.nodes.size());
+  EXPECT_EQ(m.nodes.map([](const Node& each) { return each.id; }).size(), m.nodes.size());
   EXPECT_TRUE(graphviz_accepts(model2dot(m)));
+}
+
+TEST(ModelExtraction, FollowsWhatEachStateRequiresNext) {
+  const char* const specifications[] = {
+      // A state that fulfils its eventualities by itself cannot always follow itself.
+      "F p; X !p",
+      "G (F (X (G (G (X (p0))))))",
+      // A later eventuality of a state is already fulfilled where its dag would start.
+      "F p; G F !p",
+      "(p U q); F !q",
+      // The numbers of two fragments once coincided, and a node got two successors.
+      "((! (((p2) W (((((p2) && (p0))) W ((p0) && (((p2) && (p0))))))))) U (p2))",
+  };
+  for (const char* text : specifications) EXPECT_TRUE(extracts_a_model_of(set_of(text))) << text;
+}
+
+TEST(ModelExtraction, GivesAModelOfEverySatisfiableSpecification) {
+  for (int propositions : {2, 3}) {
+    Generator random(propositions);
+    for (int models = 0; models < 1500;) {
+      const FormulaSet specification = random.specification();
+      if (refined_tableau(specification).nodes.empty()) continue;
+      ++models;
+      ASSERT_TRUE(extracts_a_model_of(specification)) << show(specification);
+    }
+  }
+}
+
+TEST(Lasso, Truths) {
+  const Lasso word = {{{"p"}, {"q"}, {"p", "q"}, {}}, 1};  // p, then q, pq, - forever
+  const std::pair<const char*, bool> cases[] = {
+      {"p && X q && X X (p && q)", true},
+      {"G F q", true},
+      {"F G q", false},
+      {"X (q U p)", true},
+      {"X (!p U (p && !q))", false},
+      {"G (q || X q)", true},
+      {"X ((q || !p) W False)", true},
+      {"X X X (!q W p)", false},
+      {"F (p != q)", true},
+      {"G (q == X !q)", false},
+      {"True U !(p -> q)", true},
+      {"F False", false},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(holds(parse(text), word), value) << text;
 }
 
 }  // namespace

@@ -13,9 +13,22 @@ namespace Tableaux {
 namespace {
 
 template <class T>
-T smallest(const Set<T>& set, std::string_view operation) {
-  if (set.empty()) missing_value(operation);
-  return set[0];
+T present(const std::optional<T>& value, std::string_view operation) {
+  if (!value) missing_value(operation);
+  return *value;
+}
+
+// A number above those of all nodes of `m`.
+int64_t unused_number(const Model::Model& m) {
+  return m.nodes.empty() ? 0 : m.nodes[m.nodes.size() - 1].id + 1;
+}
+
+// Whether the state holds every formula that it requires of the next state, so that it may be
+// followed by itself.
+bool may_follow_itself(const Tableaux& t, const Node& state) {
+  return SetAux::all(
+      [&](const Node& next) { return next.formulas.difference(state.formulas).empty(); },
+      succesors(t, state));
 }
 
 // Of the candidates that have a tag, the smallest with the least tag.
@@ -37,7 +50,7 @@ std::vector<Model::Node> frontier_list(const Model::Model& m) {
 }  // namespace
 
 Model::Model model(const Tableaux& t) {
-  const Node start = smallest(succesors(t, t.root), "Tableaux.model");
+  const Node start = present(SetAux::pick(succesors(t, t.root)), "Tableaux.model");
   const Model::Model first = frag(0, t, start);
   return build_model(Model::size(first), {{start, first.root}}, frontier_list(first), t, first);
 }
@@ -53,9 +66,11 @@ Model::Model build_model(int64_t k, BuiltStates built, std::vector<Model::Node> 
       m = Model::identify(m, {known->second, node});
       open.erase(open.begin());
     } else {
-      const Model::Model fragment = frag(k + 1, t, state);
+      // Past the largest number in use, so that no two nodes share a number.
+      const int64_t start = std::max(k + 1, unused_number(m));
+      const Model::Model fragment = frag(start, t, state);
       m = Model::paste(m, node, fragment, fragment.root);
-      k += Model::size(fragment) + 1;
+      k = start + Model::size(fragment);
       built = SetAux::insert(built, {state, node});
       open = frontier_list(m);
     }
@@ -68,15 +83,26 @@ Model::Model frag(int64_t k, const Tableaux& t, const Node& state) {
   const FormulaSet eventualities = state.formulas.filter(LTL::isEventuality);
   if (eventualities.empty()) return tab_to_model(k, build_frag_noeven(t, state));
   const Model::Model first = tab_to_model(k, dag(t, state, eventualities[0]));
-  return build_frag(k + Model::size(first), t, std::span(eventualities).subspan(1), first);
+  const Model::Model fragment =
+      build_frag(k + Model::size(first), t, std::span(eventualities).subspan(1), first);
+  // A state that fulfils its eventualities itself is still closed by an arc to itself unless it
+  // takes one step of its own first.
+  if (!Model::frontier(fragment).contains(fragment.root) || may_follow_itself(t, state)) {
+    return fragment;
+  }
+  const Model::Model step = tab_to_model(unused_number(fragment), build_frag_noeven(t, state));
+  return Model::paste(fragment, fragment.root, step, step.root);
 }
 
 Model::Model build_frag(int64_t k, const Tableaux& t, std::span<const Formula> eventualities,
                         Model::Model m) {
   for (Formula eventuality : eventualities) {
     m = Model::identifyFrontier(m);
-    const Model::Node end = smallest(Model::frontier(m), "Tableaux.build_frag");
-    const Model::Model next = tab_to_model(k, dag(t, find_and(t, end), eventuality));
+    const Model::Node end = present(SetAux::pick(Model::frontier(m)), "Tableaux.build_frag");
+    const Node state = find_and(t, end);
+    // An eventuality is carried into every state until it is fulfilled.
+    if (!state.formulas.contains(eventuality)) continue;
+    const Model::Model next = tab_to_model(k, dag(t, state, eventuality));
     m = Model::paste(m, end, next, next.root);
     k += Model::size(next);
   }
@@ -87,8 +113,8 @@ Tableaux build_frag_noeven(const Tableaux& t, const Node& state) {
   constexpr std::string_view kOperation = "Tableaux.build_frag_noeven";
   if (!isAnd(state)) no_matching_case(kOperation);
   const NodeSet next = succesors(t, state);
-  const NodeSet chosen =
-      next.map([&](const Node& node) { return smallest(succesors(t, node), kOperation); });
+  const NodeSet chosen = next.map(
+      [&](const Node& node) { return present(SetAux::pick(succesors(t, node)), kOperation); });
   Tableaux fragment = with_arcs(init_dag(state), state, next);
   for (const Node& node : next) {
     fragment = with_arcs(fragment, node, chosen.intersection(succesors(t, node)));

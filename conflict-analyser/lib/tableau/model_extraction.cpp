@@ -85,8 +85,8 @@ Model::Model frag(int64_t k, const Tableaux& t, const Node& state) {
   const Model::Model first = tab_to_model(k, dag(t, state, eventualities[0]));
   const Model::Model fragment =
       build_frag(k + Model::size(first), t, std::span(eventualities).subspan(1), first);
-  // A state that fulfils its eventualities itself is still closed by an arc to itself unless it
-  // takes one step of its own first.
+  // A state that fulfils its eventualities itself gets a fragment of one node, which the model
+  // closes with an arc to itself: unless the state may follow itself, it takes one step first.
   if (!Model::frontier(fragment).contains(fragment.root) || may_follow_itself(t, state)) {
     return fragment;
   }
@@ -100,7 +100,7 @@ Model::Model build_frag(int64_t k, const Tableaux& t, std::span<const Formula> e
     m = Model::identifyFrontier(m);
     const Model::Node end = present(SetAux::pick(Model::frontier(m)), "Tableaux.build_frag");
     const Node state = find_and(t, end);
-    // An eventuality is carried into every state until it is fulfilled.
+    // An eventuality that is not carried into `state` was fulfilled on the way to it.
     if (!state.formulas.contains(eventuality)) continue;
     const Model::Model next = tab_to_model(k, dag(t, state, eventuality));
     m = Model::paste(m, end, next, next.root);

@@ -20,15 +20,18 @@ Model::Model model(const Tableaux& t);
 using BuiltStates = Set<std::pair<Node, Model::Node>>;
 
 // Closes `m` at the frontier nodes `open`: each is merged into the node already built for its
-// state, or gets the fragment of that state, numbered from k + 1.
+// state, or gets the fragment of that state, numbered from k + 1 or past the largest number of
+// `m`, whichever is greater.
 Model::Model build_model(int64_t k, BuiltStates built, std::vector<Model::Node> open,
                          const Tableaux& t, Model::Model m);
 
 // The fragment of a state, numbered from k: the dags of its eventualities pasted end to end, or a
-// single step if it has none.
+// single step if it has none. A state that fulfils its eventualities itself and may not follow
+// itself gets the single step after its dags.
 Model::Model frag(int64_t k, const Tableaux& t, const Node& state);
 
-// Pastes the dag of each eventuality, numbered from k, at the smallest frontier node of `m`.
+// Pastes the dag of each eventuality, numbered from k, at the smallest frontier node of `m`, unless
+// the state of that node no longer holds the eventuality.
 Model::Model build_frag(int64_t k, const Tableaux& t, std::span<const Formula> eventualities,
                         Model::Model m);
 

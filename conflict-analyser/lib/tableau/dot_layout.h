@@ -35,6 +35,16 @@ std::string node_line(int64_t number, std::string_view shape, const FormulaSet& 
 
 std::string arc_line(int64_t source, int64_t target);
 
+// The arc block of a relation: a line feed and the line of each arc, by source and then target.
+template <class Arcs, class RenderArc>
+std::string arc_block(const Arcs& arcs, RenderArc render_arc) {
+  std::string block;
+  for (const auto& [source, target] : arcs.toList()) {
+    block.append("\n").append(render_arc(source, target));
+  }
+  return block;
+}
+
 // The whole text. In `arc_block` a line feed precedes every line.
 std::string digraph(const Set<std::string>& node_lines, const std::string& arc_block);
 

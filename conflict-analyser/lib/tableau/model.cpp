@@ -54,11 +54,8 @@ std::string renderOneArc(const Node& source, const Node& target) {
 }
 
 std::string renderArcs(const Model& m) {
-  std::string block;
-  for (const auto& [source, target] : m.rel.toList()) {
-    block.append("\n").append(renderOneArc(source, target));
-  }
-  return block;
+  return DotLayout::arc_block(
+      m.rel, [](const Node& source, const Node& target) { return renderOneArc(source, target); });
 }
 
 std::string show(const Node& node, int precedence) {

@@ -118,11 +118,9 @@ std::string renderOneArc(const Numbering& numbering, const Node& source, const N
 }
 
 std::string renderArcs(const Numbering& numbering, const Tableaux& t) {
-  std::string block;
-  for (const auto& [source, target] : t.rel.toList()) {
-    block.append("\n").append(renderOneArc(numbering, source, target));
-  }
-  return block;
+  return DotLayout::arc_block(t.rel, [&](const Node& source, const Node& target) {
+    return renderOneArc(numbering, source, target);
+  });
 }
 
 }  // namespace Tableaux

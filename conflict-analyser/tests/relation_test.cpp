@@ -47,6 +47,21 @@ TEST(Relation, IgnoresElementsThatAreInNoPair) {
   EXPECT_EQ(r.ran(), (Ints{5, 7}));
 }
 
+TEST(RelationDeathTest, StopsOnPositionListsThatDoNotFitItsSets) {
+  const auto lists = [](const std::vector<std::vector<Index>>& positions) {
+    IndexLists result;
+    for (const auto& list : positions) {
+      for (Index position : list) result.add(position);
+      result.end_list();
+    }
+    return result;
+  };
+  EXPECT_DEATH(R({1}, {5}, lists({{1}})), "item < limit");
+  EXPECT_DEATH(R({1, 2}, {5}, lists({{0}})), "sources_.size");
+  EXPECT_DEATH(R({1}, {5, 6}, lists({{1, 1}})), "all_distinct");
+  EXPECT_EQ(R({1}, {5, 6}, lists({{1, 0}})), of({{1, 5}, {1, 6}}));
+}
+
 TEST(Relation, OrdersByItsDomainMap) {
   const std::vector<R> ascending = {R::empty(),           of({{1, 2}}), of({{1, 2}, {3, 4}}),
                                     of({{1, 2}, {1, 3}}), of({{1, 3}}), of({{2, 1}})};

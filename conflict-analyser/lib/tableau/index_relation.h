@@ -20,7 +20,8 @@ class IndexLists {
   void add(Index item) { items_.push_back(item); }
   void end_list() { starts_.push_back(items_.size()); }
 
-  // For every number below `limit`, the ascending numbers of the lists that hold it.
+  // For every number below `limit`, the ascending numbers of the lists that hold it. Every item
+  // must be below `limit`.
   IndexLists transposed(size_t limit) const;
 
  private:
@@ -29,7 +30,8 @@ class IndexLists {
 };
 
 struct IndexRelation {
-  // `targets` lists the distinct targets of every source, in any order.
+  // `targets` lists the distinct targets of every source, in any order, each below
+  // `target_count`.
   IndexRelation(IndexLists targets, size_t target_count);
 
   // Both with ascending lists.

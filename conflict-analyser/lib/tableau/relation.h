@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <compare>
 #include <map>
 #include <memory>
@@ -25,10 +26,13 @@ class Relation {
   Relation() : Relation({}, {}, IndexLists()) {}
 
   // `pairs` has one list per element of `sources`: the distinct positions of its targets.
+  // Anything else stops the program.
   Relation(Set<A> sources, Set<B> targets, IndexLists pairs)
       : sources_(std::move(sources)),
         targets_(std::move(targets)),
-        pairs_(std::make_shared<IndexRelation>(std::move(pairs), targets_.size())) {}
+        pairs_(std::make_shared<IndexRelation>(std::move(pairs), targets_.size())) {
+    assert(pairs_->targets_of.size() == sources_.size());
+  }
 
   static Relation empty() { return {}; }
   static Relation singleton(const A& x, const B& y) { return fromList({{x, y}}); }

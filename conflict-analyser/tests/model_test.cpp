@@ -155,7 +155,8 @@ TEST(ModelExtraction, FollowsWhatEachStateRequiresNext) {
       // A later eventuality of a state is already fulfilled where its dag would start.
       "F p; G F !p",
       "(p U q); F !q",
-      // The numbers of two fragments once coincided, and a node got two successors.
+      // Counted by model sizes, the numbers of two fragments coincide, and two equal nodes merge
+      // into one with two successors.
       "((! (((p2) W (((((p2) && (p0))) W ((p0) && (((p2) && (p0))))))))) U (p2))",
   };
   for (const char* text : specifications) EXPECT_TRUE(extracts_a_model_of(set_of(text))) << text;

@@ -21,6 +21,11 @@ class Pruning {
     }
   }
 
+  // The tagger refers to this object's own members, so a copy or a move would leave it pointing
+  // at the original.
+  Pruning(const Pruning&) = delete;
+  Pruning& operator=(const Pruning&) = delete;
+
   size_t size() const { return size_; }
   bool has_dead_ends() const { return !dead_ends_.empty(); }
 

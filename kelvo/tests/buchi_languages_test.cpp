@@ -81,7 +81,7 @@ std::string named_claim(std::string claim, const std::string& name) {
 
 bool spin_installed() {
   const test_support::TempDir here;
-  return run_process({"sh", "-c", "command -v spin && command -v cc"}, here.path()).status == 0;
+  return run_process({"sh", "-c", "command -v spin"}, here.path()).status == 0;
 }
 
 test_support::ProcessResult run_here(const std::vector<std::string>& command) {
@@ -89,8 +89,7 @@ test_support::ProcessResult run_here(const std::vector<std::string>& command) {
 }
 
 TEST_P(Languages, SpinFindsAnAcceptanceCycleExactlyForTheSatisfiable) {
-  if (!spin_installed())
-    GTEST_SKIP() << "spin or cc is not installed: the never claims are unchecked";
+  if (!spin_installed()) GTEST_SKIP() << "spin is not installed: the never claims are unchecked";
   const std::string process = letters_process();
   const std::vector<std::string> formulas = batch(GetParam());
   std::string model = process;

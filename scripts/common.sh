@@ -21,7 +21,7 @@ install_packages() {
 # configure FOLDER [CMAKE_OPTION...]: installs what every build needs and configures FOLDER.
 configure() {
   install_packages g++ cmake ninja-build minisat zlib1g-dev libgtest-dev libgmock-dev \
-    libbenchmark-dev graphviz
+    libbenchmark-dev graphviz spin
   cmake -S "$root" -B "$root/$1" -G Ninja "${@:2}"
 }
 

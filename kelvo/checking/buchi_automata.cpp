@@ -1,16 +1,56 @@
 #include "checking/buchi_automata.h"
 
+#include <cassert>
+
 #include "checking/sat_solver.h"
+#include "formula/connectives.h"
 #include "formula/dnf_formula.h"
 #include "formula/messages.h"
 
 namespace kelvo {
 namespace {
 
+// The Untils fulfilled since the last accepting node, of which the condition is the conjunction.
+kf_prt_set fulfilled_so_far(const buchi_node& v) {
+  return v.get_p() == nullptr ? kf_prt_set() : v.get_p()->until_conjuncts();
+}
+
+// The child is accepting when each Until it must fulfil has been fulfilled since the last accepting
+// node, so a run that postpones an Until for ever accepts only finitely often. Literals collected
+// along the way would not do: a on one edge and b on another is no F (a & b).
 buchi_node child(const buchi_node& v, const dnf_clause& clause) {
-  kelvo_formula* accumulated = kelvo_formula::merge_and(v.get_p(), clause._current);
-  const bool accepting = sat_solver::scc_sat(clause._next, accumulated->to_set());
-  return {clause._next, accepting ? nullptr : accumulated};
+  kf_prt_set fulfilled = fulfilled_so_far(v);
+  fulfilled.insert(sat_solver::fulfilled_untils(v.get_state(), clause));
+  if (fulfilled.includes(clause._next->until_conjuncts())) return {clause._next, nullptr};
+  return {clause._next,
+          fulfilled.empty() ? kelvo_formula::TRUE() : chain(kelvo_formula::And, fulfilled)};
+}
+
+// A guard in prefix form, with the constants t and f and every atom as a quoted name.
+void append_lbtt_guard(const kelvo_formula* label, std::string& text) {
+  if (label->is_atom()) {
+    text += '"' + kelvo_formula::get_name(label->oper()) + '"';
+    return;
+  }
+  if (label->is_constant()) {
+    text += label->oper() == kelvo_formula::True ? 't' : 'f';
+    return;
+  }
+  assert(label->oper() == kelvo_formula::Not || label->is_junction());
+  text += label->oper() == kelvo_formula::Not   ? "! "
+          : label->oper() == kelvo_formula::And ? "& "
+                                                : "| ";
+  if (label->l_kf() != nullptr) {
+    append_lbtt_guard(label->l_kf(), text);
+    text += ' ';
+  }
+  append_lbtt_guard(label->r_kf(), text);
+}
+
+std::string lbtt_guard(const kelvo_formula* label) {
+  std::string text;
+  append_lbtt_guard(label, text);
+  return text;
 }
 
 }  // namespace
@@ -50,8 +90,20 @@ std::string buchi_automata::number(const buchi_node& v) const {
 }
 
 std::string buchi_automata::claim_name(const buchi_node& v) const {
+  // Model checkers take the nodes whose names begin with accept as accepting.
   if (&v == _init) return "accept_init";
-  return "T" + number(v) + (v.get_p() == nullptr ? "_accept" : "");
+  return (v.get_p() == nullptr ? "accept_T" : "T") + number(v);
+}
+
+std::string buchi_automata::claim_state(const buchi_node& v) const {
+  const std::string name = claim_name(v) + ":\n";
+  // An if without options does not parse; a false statement blocks the claim just the same.
+  if (v.get_edges().empty()) return name + "  false;\n";
+  std::string text = name + "  if\n";
+  for (const auto& [label, target] : v.get_edges()) {
+    text += "  :: (" + label->to_string() + ") -> goto " + claim_name(*target) + "\n";
+  }
+  return text + "  fi;\n";
 }
 
 std::string buchi_automata::to_string() const {
@@ -62,13 +114,7 @@ std::string buchi_automata::to_string() const {
 
 std::string buchi_automata::to_neverclaim() const {
   std::string text = "never { /* " + _init->get_state()->to_string() + " */\n";
-  for (const buchi_node& v : _nodes) {
-    text += claim_name(v) + ":\n  if\n";
-    for (const auto& [label, target] : v.get_edges()) {
-      text += "  :: (" + label->to_string() + ") -> goto " + claim_name(*target) + "\n";
-    }
-    text += "  fi;\n";
-  }
+  for (const buchi_node& v : _nodes) text += claim_state(v);
   return text + "}";
 }
 
@@ -77,7 +123,7 @@ std::string buchi_automata::to_lbtt() const {
   for (const buchi_node& v : _nodes) {
     text += number(v) + (&v == _init ? " 1 " : " 0 ") + (v.get_p() == nullptr ? "0 " : "") + "-1\n";
     for (const auto& [label, target] : v.get_edges()) {
-      text += number(*target) + " " + label->to_RPN() + "\n";
+      text += number(*target) + " " + lbtt_guard(label) + "\n";
     }
     text += "-1\n";
   }

@@ -24,6 +24,7 @@ class buchi_automata {
  private:
   std::string number(const buchi_node& v) const;
   std::string claim_name(const buchi_node& v) const;
+  std::string claim_state(const buchi_node& v) const;
 
   // The nodes in the order in which they were found, the initial one first, and their numbers.
   std::deque<buchi_node> _nodes;

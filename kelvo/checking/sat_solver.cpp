@@ -25,18 +25,6 @@ bool demands(kelvo_formula* a, kelvo_formula* b) {
   return conjuncts.includes(b->to_set()) || conjuncts.includes(b->simplify()->to_set());
 }
 
-// The Untils of `state` that the clause does not merely postpone: it drops them, or it takes one of
-// the ways to satisfy their right operand.
-kf_prt_set fulfilled_untils(kelvo_formula* state, const dnf_clause& clause) {
-  const kf_prt_set carried = clause._next->to_set();
-  return state->until_conjuncts().filter([&](kelvo_formula* until) {
-    return !carried.contains(until) ||
-           std::ranges::any_of(clauses_of(until->r_kf()), [&](const dnf_clause& way) {
-             return demands(clause._current, way._current) && demands(clause._next, way._next);
-           });
-  });
-}
-
 }  // namespace
 
 sat_solver::~sat_solver() {
@@ -158,6 +146,16 @@ bool sat_solver::scc_sat(const kelvo_formula* f, const kf_prt_set& literals) {
   if (f->oper() == Or) return scc_sat(f->l_kf(), literals) || scc_sat(f->r_kf(), literals);
   if (f->oper() == And) return scc_sat(f->l_kf(), literals) && scc_sat(f->r_kf(), literals);
   return f->is_temporal() ? scc_sat(f->r_kf(), literals) : literals.contains(f);
+}
+
+kf_prt_set sat_solver::fulfilled_untils(kelvo_formula* state, const dnf_clause& clause) {
+  const kf_prt_set carried = clause._next->to_set();
+  return state->until_conjuncts().filter([&](kelvo_formula* until) {
+    return !carried.contains(until) ||
+           std::ranges::any_of(clauses_of(until->r_kf()), [&](const dnf_clause& way) {
+             return demands(clause._current, way._current) && demands(clause._next, way._next);
+           });
+  });
 }
 
 void sat_solver::split2set(int op, kelvo_formula* f, kf_prt_set& elements) {

@@ -34,6 +34,9 @@ class sat_solver {
 
   // Whether the literals meet the obligations of f: the right operands of its temporal operators.
   static bool scc_sat(const kelvo_formula* f, const kf_prt_set& literals);
+  // The Untils of `state` that the clause does not merely postpone: it drops them, or it takes one
+  // of the ways to satisfy their right operand.
+  static kf_prt_set fulfilled_untils(kelvo_formula* state, const dnf_clause& clause);
   // Adds the elements of the op tree f, which may be null.
   static void split2set(int op, kelvo_formula* f, kf_prt_set& elements);
   static std::string set_to_string(const kf_prt_set& set);

@@ -103,18 +103,21 @@ TEST_F(Automata, Texts) {
   const buchi_automata automaton("a U b");
   EXPECT_EQ(automaton.to_neverclaim(),
             "never { /* (a U b) */\n"
-            "accept_init:\n  if\n  :: (a) -> goto T1\n  :: (b) -> goto T2_accept\n  fi;\n"
-            "T1:\n  if\n  :: (a) -> goto T1\n  :: (b) -> goto T2_accept\n  fi;\n"
-            "T2_accept:\n  if\n  :: (true) -> goto T2_accept\n  fi;\n}");
-  EXPECT_EQ(automaton.to_lbtt(),
-            "3 1s\n0 1 0 -1\n1 a\n2 b\n-1\n1 0 -1\n1 a\n2 b\n-1\n2 0 0 -1\n2 true\n-1\n");
+            "accept_init:\n  if\n  :: (a) -> goto T1\n  :: (b) -> goto accept_T2\n  fi;\n"
+            "T1:\n  if\n  :: (a) -> goto T1\n  :: (b) -> goto accept_T2\n  fi;\n"
+            "accept_T2:\n  if\n  :: (true) -> goto accept_T2\n  fi;\n}");
+  EXPECT_EQ(
+      automaton.to_lbtt(),
+      "3 1s\n0 1 0 -1\n1 \"a\"\n2 \"b\"\n-1\n1 0 -1\n1 \"a\"\n2 \"b\"\n-1\n2 0 0 -1\n2 t\n-1\n");
+  // The condition of a node is the conjunction of the Untils fulfilled since the last accepting
+  // node; true when there are none yet.
   EXPECT_EQ(automaton.to_string(),
-            "(a U b) < >\n{\n\ta -> (a U b) <a>\n\tb -> true < >\n}\n"
-            "(a U b) <a>\n{\n\ta -> (a U b) <a>\n\tb -> true < >\n}\n"
+            "(a U b) < >\n{\n\ta -> (a U b) <true>\n\tb -> true < >\n}\n"
+            "(a U b) <true>\n{\n\ta -> (a U b) <true>\n\tb -> true < >\n}\n"
             "true < >\n{\n\ttrue -> true < >\n}\n");
   EXPECT_EQ(buchi_automata("false").to_neverclaim(),
-            "never { /* false */\naccept_init:\n  if\n  fi;\n}");
-  EXPECT_EQ(buchi_automata("G (a & !b)").to_lbtt(), "1 1s\n0 1 0 -1\n0 & a ! b\n-1\n");
+            "never { /* false */\naccept_init:\n  false;\n}");
+  EXPECT_EQ(buchi_automata("G (t & !f)").to_lbtt(), "1 1s\n0 1 0 -1\n0 & \"t\" ! \"f\"\n-1\n");
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ TEST_F(EntryRoutines, EachRunsItsEngine) {
   EXPECT_EQ(run(ltlf_sat, {"G F a & G F !a"}), "unsat\n");
   EXPECT_EQ(run(buchi, {"G a & true"}),
             "never { /* ((false R a) & true) */\n"
-            "accept_init:\n  if\n  :: (a) -> goto T1_accept\n  fi;\n"
-            "T1_accept:\n  if\n  :: (a) -> goto T1_accept\n  fi;\n}\n");
+            "accept_init:\n  if\n  :: (a) -> goto accept_T1\n  fi;\n"
+            "accept_T1:\n  if\n  :: (a) -> goto accept_T1\n  fi;\n}\n");
 }
 
 TEST_F(EntryRoutines, TheClauseListingReadsTheFileTestsIn) {

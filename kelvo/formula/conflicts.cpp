@@ -58,8 +58,12 @@ class conflict_test {
     return g->oper() == Release ? (*this)(q, g->r_kf()) : (*this)(g, q);
   }
 
+  // The shorter operand first: it usually settles the answer, and so a long chain of nested
+  // choices, each with a literal beside the rest, is not walked again for each literal.
   bool both(kelvo_formula* f, kelvo_formula* g) {
-    return (*this)(f, g->l_kf()) && (*this)(f, g->r_kf());
+    kelvo_formula *shorter = g->l_kf(), *longer = g->r_kf();
+    if (longer->get_length() < shorter->get_length()) std::swap(shorter, longer);
+    return (*this)(f, shorter) && (*this)(f, longer);
   }
 
   bool either(kelvo_formula* f, kelvo_formula* g) {

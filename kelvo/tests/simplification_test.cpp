@@ -67,6 +67,16 @@ TEST_F(Simplification, ChainsAreSplitAndMergedInOrder) {
   EXPECT_EQ(kelvo_formula::simplify_and_weak(f("c & a"), f("b & !c")), f("false"));
 }
 
+TEST_F(Simplification, ConflictsWithinATaggedConjunctionCount) {
+  // Tagging marks every copy simplified, but its conjuncts were never tested against each other.
+  for (const char* text : {"a & !a", "X a & (c & X !a)", "c & ((a & c) & !a)"}) {
+    kelvo_formula* tagged = f(text)->classify();
+    EXPECT_TRUE(kelvo_formula::is_conflict(f("b"), tagged)) << text;
+    EXPECT_TRUE(kelvo_formula::is_conflict(tagged, f("b"))) << text;
+  }
+  EXPECT_FALSE(kelvo_formula::is_conflict(f("b"), f("a & !c")->classify()));
+}
+
 TEST_F(Simplification, KeepsTheMeaning) {
   random_formulas random(1);
   for (int i = 0; i < 2000; ++i) {

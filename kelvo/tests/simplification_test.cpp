@@ -63,6 +63,8 @@ TEST_F(Simplification, ChainsAreSplitAndMergedInOrder) {
   EXPECT_THAT(elements, ::testing::ElementsAre(f("a"), f("c"), f("b")));
   EXPECT_EQ(kelvo_formula::merge_and(f("a & c"), f("b & c")), f("a & (b & c)"));
   EXPECT_EQ(kelvo_formula::merge_and(nullptr, nullptr), f("true"));
+  EXPECT_EQ(kelvo_formula::merge_and(f("(a & b) & c"), nullptr), f("a & (b & c)"));
+  EXPECT_EQ(kelvo_formula::merge_and(f("(c & a) & a"), f("b & a")), f("a & (b & c)"));
   EXPECT_EQ(kelvo_formula::simplify_and_weak(f("c & a"), f("b & true")), f("a & (b & c)"));
   EXPECT_EQ(kelvo_formula::simplify_and_weak(f("c & a"), f("b & !c")), f("false"));
 }

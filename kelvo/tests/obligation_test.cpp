@@ -108,6 +108,16 @@ TEST_F(Obligations, Projections) {
             "(< e, ⊥, inf > & < d, 0, ≥ >)");
 }
 
+TEST_F(Obligations, SolvingAProjectionLeavesItsSourceAlone) {
+  const olg_formula all(f("G a & G (b | !c)"));
+  olg_item* projection = all._root->proj(olg_item::all_onwards, 0);
+  EXPECT_EQ(projection->to_string(), all._root->to_string());
+  EXPECT_TRUE(projection->SATCall());
+  EXPECT_EQ(projection->_model.size(), 3u);
+  EXPECT_TRUE(all._root->_model.empty());
+  EXPECT_EQ(all._root->_id, 0);
+}
+
 TEST_F(Obligations, EachKindOfProjectionRefutes) {
   for (const char* text : {"F G a & X G !a", "X a & G !a", "F a & G !a", "G F a & G !a"}) {
     EXPECT_EQ(olg_formula::decide(f(text)), false) << text;

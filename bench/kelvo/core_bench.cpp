@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "checking/deep_stack.h"
 #include "formula/kelvo_formula.h"
 
 namespace {
@@ -37,6 +38,32 @@ void up_to(benchmark::State& state, last_step last) {
 void sizes(benchmark::internal::Benchmark* family) {
   family->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 }
+
+// a0 -> a1 -> ... -> an, which groups from the left: Ors and Ands nest n deep, each level with one
+// literal beside the rest.
+std::string implication_chain(int atoms) {
+  std::string text = "a0";
+  for (int i = 1; i < atoms; ++i) text += " -> a" + std::to_string(i);
+  return text;
+}
+
+void chain_simplify(benchmark::State& state) {
+  const std::string text = implication_chain(state.range(0));
+  for (auto _ : state) {
+    // The walks over a formula nest as deep as its text does.
+    kelvo::run_on_deep_stack(text.size(), [&] {
+      benchmark::DoNotOptimize(kelvo_formula(text).unique()->simplify());
+      kelvo_formula::destroy();
+    });
+  }
+}
+
+BENCHMARK(chain_simplify)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_CAPTURE(up_to, parse, parse)->Apply(sizes);
 BENCHMARK_CAPTURE(up_to, simplify, simplify)->Apply(sizes);

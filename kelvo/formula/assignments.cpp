@@ -80,6 +80,7 @@ kf_prt_set kelvo_formula::get_prop(const std::string& file_name, const int_prt_m
   std::getline(file, values);
   kf_prt_set literals;
   for (const std::string& word : split_str(values)) {
+    if (word.starts_with('0')) continue;
     const bool is_negative = word.starts_with('-');
     const auto leaf = leaves.find(std::atoi(word.c_str() + is_negative));
     if (leaf == leaves.end() || !leaf->second->is_atom()) continue;

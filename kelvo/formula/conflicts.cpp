@@ -22,11 +22,17 @@ std::vector<kelvo_formula*> conjuncts_of(kelvo_formula* f) {
   return conjuncts;
 }
 
-// One test of two formulas.
+// The conjuncts of a simplified conjunction were tested against each other when it was built, and
+// none conflict. A tagged copy is marked simplified without that test.
+bool conjuncts_agree(const kelvo_formula* f) { return f->is_simplified() && f->tag() == nullptr; }
+
+// One test of two formulas. The kind of f picks the rule, and the kind of g the branch within it.
 class conflict_test {
  public:
   bool operator()(kelvo_formula* f, kelvo_formula* g) {
     if (f->oper() == False || g->oper() == False) return true;
+    // The last branch of the rule for a simple f, decided before the memo since it is the
+    // commonest.
     if (is_simple(f) && is_simple(g)) return negates(f, g) || negates(g, f);
     if (++_steps < steps_before_memo) return decide(f, g);
     const uint64_t pair = static_cast<uint64_t>(f->id()) << 32 | g->id();
@@ -40,33 +46,70 @@ class conflict_test {
   static constexpr int steps_before_memo = 256;
 
   bool decide(kelvo_formula* f, kelvo_formula* g) {
-    auto& test = *this;
-    if (f->oper() == Release) return decide_release(f->r_kf(), g);
-    if (g->oper() == Release) return test(f, g->r_kf());
-    if (g->oper() == And) {
-      return f->oper() == Or || f->oper() == Next ? either(f, g) : among_conjuncts(f, g);
+    if (f->oper() == Release) return release_rule(f->r_kf(), g);
+    // Every other rule has this branch: a Release g needs its right operand now.
+    if (g->oper() == Release) return (*this)(f, g->r_kf());
+    switch (f->oper()) {
+      case Or:
+        return or_rule(f, g);
+      case And:
+        return and_rule(f, g);
+      case Next:
+        return next_rule(f, g);
+      case Until:
+        return until_rule(f, g);
+      default:
+        return simple_rule(f, g);
     }
-    if (f->oper() == And || (f->oper() == Or && g->oper() != Or)) return test(g, f);
-    if (is_choice(g)) return both(f, g);
-    if (f->oper() == Until) return test(g, f);
-    return f->oper() == Next && g->oper() == Next && test(f->r_kf(), g->r_kf());
   }
 
-  // A Release needs its right operand `q` now.
-  bool decide_release(kelvo_formula* q, kelvo_formula* g) {
-    if (g->is_junction()) return g->oper() == Or ? both(q, g) : either(q, g);
+  // A simple f (g is not simple here).
+  bool simple_rule(kelvo_formula* f, kelvo_formula* g) {
+    if (is_choice(g)) return both(f, g);
+    return g->oper() == And && among_conjuncts(f, g);  // A Next g needs nothing now.
+  }
+
+  bool or_rule(kelvo_formula* f, kelvo_formula* g) {
+    if (g->oper() == Or) return both(f, g);
+    if (g->oper() == And) return either(f, g);
+    return (*this)(g, f);
+  }
+
+  bool and_rule(kelvo_formula* f, kelvo_formula* g) {
+    return g->oper() == And ? among_conjuncts(f, g) : (*this)(g, f);
+  }
+
+  bool next_rule(kelvo_formula* f, kelvo_formula* g) {
+    if (is_choice(g)) return both(f, g);
+    if (g->oper() == And) return either(f, g);
+    return g->oper() == Next && (*this)(f->r_kf(), g->r_kf());  // A simple g is about now.
+  }
+
+  bool until_rule(kelvo_formula* f, kelvo_formula* g) {
+    if (is_choice(g)) return both(f, g);
+    return g->oper() == And ? among_conjuncts(f, g) : (*this)(g, f);
+  }
+
+  // A Release f needs its right operand `q` now.
+  bool release_rule(kelvo_formula* q, kelvo_formula* g) {
+    if (g->oper() == Or) return both(q, g);
+    if (g->oper() == And) return either(q, g);
     return g->oper() == Release ? (*this)(q, g->r_kf()) : (*this)(g, q);
   }
 
+  // The shorter operand first: it usually settles the answer, and so a long chain of nested
+  // choices, each with a literal beside the rest, is not walked again for each literal.
   bool both(kelvo_formula* f, kelvo_formula* g) {
-    return (*this)(f, g->l_kf()) && (*this)(f, g->r_kf());
+    kelvo_formula *shorter = g->l_kf(), *longer = g->r_kf();
+    if (longer->get_length() < shorter->get_length()) std::swap(shorter, longer);
+    return (*this)(f, shorter) && (*this)(f, longer);
   }
 
   bool either(kelvo_formula* f, kelvo_formula* g) {
     return (*this)(f, g->l_kf()) || (*this)(f, g->r_kf());
   }
 
-  // Any two of the conjuncts of f and g. Those of one simplified formula are known to agree.
+  // Any two of the conjuncts of f and g, f's first.
   bool among_conjuncts(kelvo_formula* f, kelvo_formula* g) {
     const auto first = conjuncts_of(f), second = conjuncts_of(g);
     for (kelvo_formula* x : first) {
@@ -74,7 +117,7 @@ class conflict_test {
         if ((*this)(x, y)) return true;
       }
     }
-    return (!f->is_simplified() && within(first)) || (!g->is_simplified() && within(second));
+    return (!conjuncts_agree(f) && within(first)) || (!conjuncts_agree(g) && within(second));
   }
 
   bool within(const std::vector<kelvo_formula*>& conjuncts) {

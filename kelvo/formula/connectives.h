@@ -1,7 +1,7 @@
 // Short ways to build canonical formulas.
 #pragma once
 
-#include "formula/kelvo_formula.h"
+#include "formula/constant_folding.h"
 
 namespace kelvo {
 
@@ -27,11 +27,11 @@ inline kelvo_formula* complement(kelvo_formula* f) {
 
 // An And or Or (`op`) in which a constant operand is folded away.
 inline kelvo_formula* fold(int op, kelvo_formula* a, kelvo_formula* b) {
-  const int neutral = op == kelvo_formula::And ? kelvo_formula::True : kelvo_formula::False;
-  const int absorbing = op == kelvo_formula::And ? kelvo_formula::False : kelvo_formula::True;
-  if (a->oper() == neutral || b->oper() == absorbing) return b;
-  if (b->oper() == neutral || a->oper() == absorbing) return a;
-  return kelvo_formula::make(op, a, b);
+  return fold_junction(
+      op, a, b, [](const kelvo_formula* f) { return f->oper(); },
+      [op](kelvo_formula* left, kelvo_formula* right) {
+        return kelvo_formula::make(op, left, right);
+      });
 }
 inline kelvo_formula* fold_and(kelvo_formula* a, kelvo_formula* b) {
   return fold(kelvo_formula::And, a, b);

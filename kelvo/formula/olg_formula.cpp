@@ -1,5 +1,7 @@
 #include "formula/olg_formula.h"
 
+#include "formula/constant_folding.h"
+
 namespace kelvo {
 namespace {
 
@@ -16,19 +18,21 @@ olg_item* occurrence(kelvo_formula::opkind op, const kelvo_formula* atom) {
 }
 
 olg_item* build_junction(const kelvo_formula* f) {
-  const bool is_and = f->oper() == And;
-  const auto neutral = is_and ? True : False, absorbing = is_and ? False : True;
+  const int op = f->oper();
   olg_item* left = olg_formula::build(f->l_kf());
-  if (left->_op == absorbing) return left;
+  if (is_absorbing(op, left->_op)) return left;  // The right operand is not built at all.
   olg_item* right = olg_formula::build(f->r_kf());
-  if (right->_op == neutral) std::swap(left, right);
-  if (left->_op == neutral || right->_op == absorbing) {
-    olg_formula::destroy(left);
-    return right;
-  }
-  auto* item = new olg_item(is_and ? And : Or, 0, left, right, nullptr);
-  item->settle_pos();
-  return item;
+  olg_item* result = fold_junction(
+      op, left, right, [](const olg_item* item) { return item->_op; },
+      [op](olg_item* kept_left, olg_item* kept_right) {
+        auto* item =
+            new olg_item(static_cast<olg_item::opkind>(op), 0, kept_left, kept_right, nullptr);
+        item->settle_pos();
+        return item;
+      });
+  if (result == left) olg_formula::destroy(right);
+  if (result == right) olg_formula::destroy(left);
+  return result;
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ class olg_formula {
 
   // ---- Conjuncts G (now | X next) (olg_gx_loop.cpp)
 
-  // (now, next) of a body whose Next disjuncts all lie equally far ahead; else two nulls.
+  // (now, next) of a body whose Next disjuncts all lie equally far ahead, next null when there are
+  // none; two nulls when the body has no disjunct without a Next, or a Next is buried or uneven.
   static std::pair<kelvo_formula*, kelvo_formula*> split_GX(kelvo_formula* body);
   // Fills `_gx_loop` with what these conjuncts force, step by step, until it repeats or ends.
   void GX_loop();

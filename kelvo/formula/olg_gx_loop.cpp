@@ -44,18 +44,23 @@ std::pair<kelvo_formula*, kelvo_formula*> olg_formula::split_GX(kelvo_formula* b
       return {};
     }
   }
-  if (now == nullptr || later.empty() || !strip_nexts(later)) return {};
+  if (now == nullptr) return {};
+  // Without a Next disjunct there is nothing to strip, and no pass would ever end.
+  if (later.empty()) return {now, nullptr};
+  if (!strip_nexts(later)) return {};
   return {now, chain(Or, later)};
 }
 
 void olg_formula::GX_loop() {
   olg_item* base = _root->proj(olg_item::at_position, 0);
+  // A False base comes only from a False root, which forces nothing; as an operand of the And
+  // below, it would reach the DIMACS writer, which has no literal for a constant.
   if (base->is_true() || base->is_false()) return;
   for (size_t step = 0; step < _gx_formulas.size() && base != nullptr; ++step) {
     olg_item* forced = nullptr;
     for (kelvo_formula* conjunct : _gx_formulas) {
       const auto [now, next] = split_GX(conjunct->r_kf());
-      if (now == nullptr || conjoin_items(base, olg_item::of_formula(now, true))->SATCall()) {
+      if (next == nullptr || conjoin_items(base, olg_item::of_formula(now, true))->SATCall()) {
         continue;
       }
       _gx_loop.resize(std::max(_gx_loop.size(), step + 1));
@@ -63,6 +68,7 @@ void olg_formula::GX_loop() {
       forced = conjoin_items(forced, olg_item::of_formula(next, true));
       if (find_in_GX_loop(_gx_loop.back())) return;
     }
+    // A pass that forces nothing leaves `_gx_loop` shorter than the passes made, which ends it.
     base = forced;
   }
 }

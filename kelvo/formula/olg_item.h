@@ -106,7 +106,7 @@ class olg_item {
   enum value_kind { positions, unplaced_atoms, recurring_atoms };
   enum count_mode { count_unplaced, count_recurring };
 
-  // The tree with all other occurrences taken as true. Shares unchanged subtrees with this one.
+  // The tree with all other occurrences taken as true. Shares the kept atom items with this one.
   olg_item* proj(projection_kind kind, int value);
   // Keeps what always holds and, of the other occurrences of `var`, the one numbered `index`.
   olg_item* proj_loc(int index, int var, int& counter);

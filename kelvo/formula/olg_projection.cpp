@@ -1,5 +1,6 @@
 // Projections of obligation trees, and the test for an unsatisfiable one.
 
+#include "formula/constant_folding.h"
 #include "formula/failure.h"
 #include "formula/olg_item.h"
 
@@ -11,7 +12,9 @@ using enum kelvo_formula::opkind;
 olg_item true_item(kelvo_formula::True, 0, nullptr, nullptr, nullptr);
 olg_item false_item(kelvo_formula::False, 0, nullptr, nullptr, nullptr);
 
-// The tree with every occurrence replaced by what `replace` gives for it, and constants folded.
+// The tree with every occurrence replaced by what `replace` gives for it, and constants folded. The
+// Ors and Ands are new, so that solving the result leaves the numbers and model of the source
+// alone.
 template <class Replace>
 olg_item* substitute(olg_item* item, const Replace& replace, const char* bad_operator) {
   if (item->_op > And) throw run_error(bad_operator);
@@ -20,12 +23,11 @@ olg_item* substitute(olg_item* item, const Replace& replace, const char* bad_ope
 
   olg_item* left = substitute(item->_left, replace, bad_operator);
   olg_item* right = substitute(item->_right, replace, bad_operator);
-  const auto neutral = item->_op == And ? True : False;
-  const auto absorbing = item->_op == And ? False : True;
-  if (left->_op == absorbing || right->_op == neutral) return left;
-  if (right->_op == absorbing || left->_op == neutral) return right;
-  if (left == item->_left && right == item->_right) return item;
-  return olg_item::registered(item->_op, left, right);
+  return fold_junction(
+      item->_op, left, right, [](const olg_item* x) { return x->_op; },
+      [op = item->_op](olg_item* kept_left, olg_item* kept_right) {
+        return olg_item::registered(op, kept_left, kept_right);
+      });
 }
 
 constexpr const char* bad_projection_operator =

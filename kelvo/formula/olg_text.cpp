@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "formula/constant_folding.h"
 #include "formula/messages.h"
 #include "formula/olg_item.h"
 
@@ -45,14 +46,16 @@ std::string partial_text(const olg_item& item, const Predicate& is_shown) {
   }
   if (item._left == nullptr) return item.to_string();
 
-  const bool is_or = item._op == Or;
-  const char* absorbing = is_or ? "True" : "False";
-  const char* neutral = is_or ? "False" : "True";
-  const std::string left = partial_text(*item._left, is_shown);
-  const std::string right = partial_text(*item._right, is_shown);
-  if (left == absorbing || right == neutral) return left;
-  if (right == absorbing || left == neutral) return right;
-  return "(" + left + (is_or ? ") | (" : ") & (") + right + ")";
+  const auto constant = [](const std::string& text) {
+    return text == "True" ? True : text == "False" ? False : Undefined;
+  };
+  const char* between = item._op == Or ? ") | (" : ") & (";
+  std::string left = partial_text(*item._left, is_shown);
+  std::string right = partial_text(*item._right, is_shown);
+  return fold_junction(item._op, std::move(left), std::move(right), constant,
+                       [between](const std::string& kept_left, const std::string& kept_right) {
+                         return "(" + kept_left + between + kept_right + ")";
+                       });
 }
 
 }  // namespace

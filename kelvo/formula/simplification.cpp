@@ -124,6 +124,9 @@ kelvo_formula* kelvo_formula::simplify_and_weak(kelvo_formula* a, kelvo_formula*
   return simplified_chain(And, without_true(conjuncts));
 }
 
+// The conjuncts are taken apart wherever they nest, so that a conjunction on the left, such as
+// (a & b) & c, does not become one element: merged as it stands it would leave the result out of
+// node order and could hold a conjunct twice.
 kelvo_formula* kelvo_formula::merge_and(kelvo_formula* a, kelvo_formula* b) {
   kf_prt_set conjuncts;
   if (a != nullptr) a->to_set(conjuncts);

@@ -80,6 +80,7 @@ TEST_F(Assignments, ResultFileOfASolver) {
     return kelvo_formula::get_prop("result", leaves);
   };
   EXPECT_EQ(read("SAT\n1  -2 3 4 0\n"), set({"p", "!q"}));
+  EXPECT_EQ(read("SAT\n01 -2 0\n"), set({"!q"}));
   EXPECT_EQ(read("UNSAT\n1 0\n"), set({}));
   EXPECT_EQ(failure_of([&] { read("INDET\n"); }), "minisat computing error!");
   EXPECT_EQ(failure_of([] { kelvo_formula::get_prop("none", {}); }), "Unable to open file none");

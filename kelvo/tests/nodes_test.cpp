@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "formula/messages.h"
+#include "formula/walk.h"
 
 namespace kelvo::testing {
 namespace {
@@ -74,6 +75,23 @@ TEST_F(Nodes, StructuralQueries) {
   EXPECT_TRUE(f("a")->contain(All, Or, f("a")));
   EXPECT_FALSE(f("a U b")->contain(Left, Until, f("b")));
   EXPECT_TRUE(f("c | (a U b)")->contain(All, Or, Right, Until, f("b")));
+}
+
+TEST_F(Nodes, AWalkHasItsMarksToItself) {
+  kelvo_formula* formula = f("a & X b");
+  const auto nested = [&] {
+    walk(formula, [](kelvo_formula* x) {
+      walk(x, [](kelvo_formula*) { return false; });
+      return true;
+    });
+  };
+  EXPECT_DEATH(nested(), "another walk");
+
+  // A walk that ends with a failure lets the next one start.
+  EXPECT_THROW(walk(formula, [](kelvo_formula*) -> bool { throw run_error("stop"); }), run_error);
+  int visits = 0;
+  walk(formula, [&](kelvo_formula*) { return ++visits > 0; });
+  EXPECT_EQ(visits, 4);
 }
 
 TEST_F(Nodes, LengthOfAnExponentialTreeStopsAtTheLimit) {

@@ -108,6 +108,16 @@ TEST_F(Obligations, Projections) {
             "(< e, ⊥, inf > & < d, 0, ≥ >)");
 }
 
+TEST_F(Obligations, SolvingAProjectionLeavesItsSourceAlone) {
+  const olg_formula all(f("G a & G (b | !c)"));
+  olg_item* projection = all._root->proj(olg_item::all_onwards, 0);
+  EXPECT_EQ(projection->to_string(), all._root->to_string());
+  EXPECT_TRUE(projection->SATCall());
+  EXPECT_EQ(projection->_model.size(), 3u);
+  EXPECT_TRUE(all._root->_model.empty());
+  EXPECT_EQ(all._root->_id, 0);
+}
+
 TEST_F(Obligations, EachKindOfProjectionRefutes) {
   for (const char* text : {"F G a & X G !a", "X a & G !a", "F a & G !a", "G F a & G !a"}) {
     EXPECT_EQ(olg_formula::decide(f(text)), false) << text;
@@ -137,7 +147,8 @@ TEST_F(Obligations, RulingOutRecurringLiteralsRefutesMore) {
 TEST_F(Obligations, LoopsOfForcedSteps) {
   using parts = std::pair<kelvo_formula*, kelvo_formula*>;
   EXPECT_EQ(olg_formula::split_GX(f("a | (X X b | (c | X X d))")), parts(f("a | c"), f("b | d")));
-  for (const char* body : {"a | b", "X a", "a | (b & X c)", "a | (X b | X X c)"}) {
+  EXPECT_EQ(olg_formula::split_GX(f("a | b")), parts(f("a | b"), nullptr));
+  for (const char* body : {"X a", "a | (b & X c)", "a | (X b | X X c)"}) {
     EXPECT_EQ(olg_formula::split_GX(f(body)), parts()) << body;
   }
 
@@ -147,6 +158,10 @@ TEST_F(Obligations, LoopsOfForcedSteps) {
   EXPECT_THAT(cycle._gx_loop, ElementsAre(f("b & c"), f("a & c"), f("b & c")));
   EXPECT_EQ(cycle.G_be_implied()->to_olg_string(), "< c, 0, ≥ >");
   EXPECT_EQ(cycle.GX_imply()->to_string(), "((((b & c) & (a & c)) & (b & c)) & c)");
+
+  olg_formula contradiction(f("G (!a | X b) & X false"));
+  contradiction.GX_loop();
+  EXPECT_THAT(contradiction._gx_loop, ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -63,8 +63,20 @@ TEST_F(Simplification, ChainsAreSplitAndMergedInOrder) {
   EXPECT_THAT(elements, ::testing::ElementsAre(f("a"), f("c"), f("b")));
   EXPECT_EQ(kelvo_formula::merge_and(f("a & c"), f("b & c")), f("a & (b & c)"));
   EXPECT_EQ(kelvo_formula::merge_and(nullptr, nullptr), f("true"));
+  EXPECT_EQ(kelvo_formula::merge_and(f("(a & b) & c"), nullptr), f("a & (b & c)"));
+  EXPECT_EQ(kelvo_formula::merge_and(f("(c & a) & a"), f("b & a")), f("a & (b & c)"));
   EXPECT_EQ(kelvo_formula::simplify_and_weak(f("c & a"), f("b & true")), f("a & (b & c)"));
   EXPECT_EQ(kelvo_formula::simplify_and_weak(f("c & a"), f("b & !c")), f("false"));
+}
+
+TEST_F(Simplification, ConflictsWithinATaggedConjunctionCount) {
+  // Tagging marks every copy simplified, but its conjuncts were never tested against each other.
+  for (const char* text : {"a & !a", "X a & (c & X !a)", "c & ((a & c) & !a)"}) {
+    kelvo_formula* tagged = f(text)->classify();
+    EXPECT_TRUE(kelvo_formula::is_conflict(f("b"), tagged)) << text;
+    EXPECT_TRUE(kelvo_formula::is_conflict(tagged, f("b"))) << text;
+  }
+  EXPECT_FALSE(kelvo_formula::is_conflict(f("b"), f("a & !c")->classify()));
 }
 
 TEST_F(Simplification, KeepsTheMeaning) {

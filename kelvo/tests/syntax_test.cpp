@@ -34,7 +34,7 @@ TEST_F(Syntax, LexemesAndPrecedence) {
 
 TEST_F(Syntax, TheFirstFaultIsReported) {
   for (const char* text : {"", " \n", "(a", "a)", "()", "a &", "& a", "1a", "01", "a b", "a ||| b",
-                           "a ! b", "X", "a b #"}) {
+                           "a ! b", "X", "a b #", "a W b"}) {
     EXPECT_EQ(failure_of([&] { f(text); }), "syntax error") << text;
   }
   const text_case cases[] = {

@@ -190,6 +190,7 @@ TEST_F(Program, ReplacesTheConflictDirectory) {
     EXPECT_EQ(run({"spec", name}).status, 0) << name;
     EXPECT_EQ(files_in("output/c"), lift_files("->")) << name;
   }
+  EXPECT_FALSE(exists(work / "new"));
 }
 
 // Links into a folder "targets/keep" away from them, and a marker file in every folder around.

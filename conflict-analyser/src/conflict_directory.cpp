@@ -25,19 +25,18 @@ fs::path followed(const fs::path& path) {
   fs::path existing = path.is_absolute() ? path.root_path() : fs::current_path(error);
   fs::path missing;
   for (const fs::path& part : path.relative_path()) {
+    if (error || part.empty() || part == ".") continue;
     if (part == ".." && missing.empty()) {
       existing = existing.parent_path();
     } else if (part == "..") {
       missing = missing.parent_path();
-    } else if (part.empty() || part == ".") {
-      continue;
     } else if (missing.empty() && leads_somewhere(existing / part)) {
       existing = fs::canonical(existing / part, error);
     } else {
       missing /= part;
     }
-    if (error) file_failure(path, "resolve", error);
   }
+  if (error) file_failure(path, "resolve", error);
   return missing.empty() ? existing : existing / missing;
 }
 

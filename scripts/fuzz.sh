@@ -7,14 +7,16 @@ install_packages clang libclang-rt-dev
 configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DLTL_FUZZ=ON -DLTL_TESTS=OFF -DLTL_BENCHMARKS=OFF
 build build-fuzz reader_fuzzer kelvo_parser_fuzzer
 
-# fuzz TARGET SEED_FOLDER: new inputs and findings stay in the build folder.
+# fuzz TARGET SEED_FOLDER [OPTION...]: new inputs and findings stay in the build folder.
 fuzz() {
   local work=$root/build-fuzz/$1
   mkdir -p "$work/corpus"
   echo "Fuzzing $1 for $seconds s"
   "$root/build-fuzz/bin/$1" -max_total_time="$seconds" -timeout=20 -verbosity=0 \
-    -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" "$root/$2"
+    -print_final_stats=1 -artifact_prefix="$work/" "${@:3}" "$work/corpus" "$root/$2"
 }
 
-fuzz reader_fuzzer conflict-analyser/fuzz/corpus
+# Every formula read stays in memory until its process ends. With -fork=1 the inputs run in child
+# processes of at most 300 s each, so memory stays bounded however long the fuzzing goes on.
+fuzz reader_fuzzer conflict-analyser/fuzz/corpus -fork=1
 fuzz kelvo_parser_fuzzer kelvo/fuzz/corpus

@@ -1,5 +1,6 @@
 // On any text the reader gives two sets whose formulas read back from their printed form, or fails
-// with one of its two messages.
+// with one of its two messages. Every formula read stays in memory until the process ends, so
+// scripts/fuzz.sh runs it with -fork=1, in child processes that each live at most 300 s.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <span>
 #include <string>
 
@@ -11,11 +12,14 @@ struct ProtectedPath {
   std::string description;
 };
 
-// Leaves an empty directory at `directory`: one that is there is removed with everything below it,
-// and missing parents are created. A symbolic link to a directory is itself replaced; nothing is
-// removed through it. Fails, before anything is removed, if `directory` is the empty text or the
-// root, or is or contains one of the protected paths.
-void replace_conflict_directory(const std::string& directory,
-                                std::span<const ProtectedPath> protected_paths);
+// Leaves an empty directory at `directory`. The entry to replace is worked out first: the path with
+// every link followed, except that a link named last is itself the entry; a path that ends in "."
+// or ".." names the directory it leads to. A link there is removed and its target left alone; a
+// directory is emptied and removed, or kept empty when it cannot go (a mount point). Then the
+// directory is created with its missing parents, and its path without links returned. Fails before
+// anything is created or removed if `directory` is the empty text, or if the entry is the root or
+// is or contains one of the protected paths.
+std::filesystem::path replace_conflict_directory(const std::string& directory,
+                                                 std::span<const ProtectedPath> protected_paths);
 
 }  // namespace Main

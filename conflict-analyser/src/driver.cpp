@@ -77,8 +77,7 @@ void save_conflicts(const ConflictTexts& texts, const std::string& directory,
   const std::array<ProtectedPath, 3> needed = {{{".", "the working directory"},
                                                 {spec_path, "the specification file"},
                                                 {kDotDirectory, kDotDirectory}}};
-  replace_conflict_directory(directory, needed);
-  write_conflict_files(directory + "/C", texts);
+  write_conflict_files((replace_conflict_directory(directory, needed) / "C").string(), texts);
 }
 
 }  // namespace

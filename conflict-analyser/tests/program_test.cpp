@@ -190,15 +190,63 @@ TEST_F(Program, ReplacesTheConflictDirectory) {
     EXPECT_EQ(run({"spec", name}).status, 0) << name;
     EXPECT_EQ(files_in("output/c"), lift_files("->")) << name;
   }
+  EXPECT_FALSE(exists(work / "new"));
 }
 
-TEST_F(Program, RemovesNothingThroughALink) {
-  fs::create_directory(work / "precious");
-  write_file(work / "precious/file", "kept");
-  fs::create_directory_symlink("precious", work / "link");
-  EXPECT_EQ(run({"spec", "link/"}).status, 0);
-  EXPECT_EQ(files_in("link"), lift_files("->"));
-  EXPECT_EQ(files_in("precious"), (Files{{"file", "kept"}}));
+// Links into a folder "targets/keep" away from them, and a marker file in every folder around.
+class ConflictDirectoryLinks : public Program {
+ protected:
+  ConflictDirectoryLinks() { lay_out(); }
+
+  void lay_out() const {
+    for (const char* entry : {"links", "targets", "here", "marker"}) fs::remove_all(work / entry);
+    for (const char* folder : {"links", "targets/keep/sub"}) fs::create_directories(work / folder);
+    for (const char* marker : kMarkers) write_file(work / marker, "kept");
+    fs::create_directory_symlink("../targets/keep", work / "links/lnk");
+    fs::create_directory_symlink("../targets/none", work / "links/dangling");
+    fs::create_directory_symlink(".", work / "here");
+  }
+
+  static constexpr const char* kMarkers[] = {"marker", "links/marker", "targets/marker",
+                                             "targets/keep/marker", "targets/keep/sub/marker"};
+};
+
+// Each path names the folder that receives the files; every marker outside it stays.
+TEST_F(ConflictDirectoryLinks, ReplaceWhatThePathNamesAndNothingElse) {
+  const TextPairs rows = {{"links/lnk", "links/lnk"},
+                          {"links/lnk/", "links/lnk"},
+                          {"links/dangling", "links/dangling"},
+                          {"here", "here"},
+                          {"links/lnk/sub", "targets/keep/sub"},
+                          {"links/lnk/.", "targets/keep"},
+                          {"links/lnk/./", "targets/keep"},
+                          {"links/lnk/sub/..", "targets/keep"},
+                          {"links/lnk/absent/..", "targets/keep"},
+                          {"links/lnk/../keep", "targets/keep"}};
+  for (const auto& [directory, named] : rows) {
+    lay_out();
+    EXPECT_EQ(run({"spec", directory}).status, 0) << directory;
+    EXPECT_EQ(files_in(named), lift_files("->")) << directory;
+    for (const std::string marker : kMarkers) {
+      EXPECT_EQ(exists(work / marker), !marker.starts_with(named + "/")) << directory;
+    }
+    EXPECT_EQ(is_symlink(work / "links/lnk"), named != "links/lnk") << directory;
+    EXPECT_FALSE(exists(work / "targets/none") || exists(work / "links/keep")) << directory;
+  }
+}
+
+// Mounting needs a mount namespace of its own; without one there is nothing to test.
+TEST_F(Program, EmptiesAMountPointAndUsesIt) {
+  fs::create_directory(work / "mnt");
+  write_file(work / "marker", "kept");
+  const std::string script =
+      "mount -t tmpfs none mnt || exit 77; echo old >mnt/C9.ltl; \"$0\" spec mnt/ >/dev/null && ls "
+      "mnt";
+  const ProcessResult result = run_command({"unshare", "-m", "sh", "-c", script, ANALYSER_PROGRAM});
+  if (result.status == 77 || result.err.starts_with("unshare:")) GTEST_SKIP() << result.err;
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "C1.ltl\nC2.ltl\n");
+  EXPECT_EQ(read_file(work / "marker"), "kept");
 }
 
 TEST_F(Program, RefusesToRemoveWhatTheRunNeeds) {
@@ -207,22 +255,29 @@ TEST_F(Program, RefusesToRemoveWhatTheRunNeeds) {
   fs::rename(work / "spec", work / "specs/inner/spec");
   fs::create_symlink("../specs/inner/spec", work / "links/spec");
   fs::create_directory_symlink(".", work / "here");
+  fs::create_directory_symlink("specs/inner", work / "inner");
   const std::string cwd = "is or contains the working directory\n";
   const std::string spec = "is or contains the specification file\n";
-  for (const auto& [directory, reason] : TextPairs{{"", "its name is empty\n"},
-                                                   {".", cwd},
-                                                   {"..", cwd},
-                                                   {work, cwd},
-                                                   {"here", cwd},
-                                                   {"new/..", cwd},
-                                                   {"specs", spec},
-                                                   {"links/", spec},
-                                                   {"links/spec", spec},
-                                                   {"here/output", "contains output/\n"}}) {
+  for (const auto& [directory, reason] :
+       TextPairs{{"", "its name is empty\n"},
+                 {".", cwd},
+                 {"..", cwd},
+                 {work, cwd},
+                 {"here/.", cwd},
+                 {"new/..", cwd},
+                 {"new/../..", cwd},
+                 {"inner/../..", cwd},
+                 {"/", "it is the root\n"},
+                 {"inner" + repeated("/..", 40), "it is the root\n"},
+                 {"specs", spec},
+                 {"links/", spec},
+                 {"links/spec", spec},
+                 {"here/output", "contains output/\n"}}) {
     const ProcessResult result = run({"links/spec", directory});
     expect_failure(result, log_before("All the"), "refusing to replace the conflict directory");
     EXPECT_THAT(result.err, EndsWith(reason));
     ASSERT_TRUE(exists(work / "links/spec") && exists(work / "output/tableaux.dot")) << directory;
+    ASSERT_FALSE(exists(work / "new")) << directory;
   }
 }
 

@@ -59,7 +59,10 @@ TEST_F(CommandLine, WithoutAVerdictTheStatusIsOne) {
   expect(run({"W a"}), 1, "", error_line("the formula cannot be recognized by kelvo!"));
   expect(run({"FOR_UNTIL_0"}), 1, "", error_line("the name FOR_UNTIL_0 is reserved"));
   expect(run({std::string(9998, '!') + "a"}), 1, "", error_line("memory exhausted"));
-  EXPECT_EQ(run_in_shell(R"("$0" "$1" > /dev/full)", "a").status, 1);
+  for (const char* formula : {"a", "a U b"}) {
+    expect(run_in_shell(R"("$0" "$1" > /dev/full)", formula), 1, "",
+           "standard output: No space left on device\n");
+  }
 }
 
 TEST_F(CommandLine, AProblemFileThatCannotBeWrittenIsAnError) {

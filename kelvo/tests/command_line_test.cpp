@@ -1,3 +1,4 @@
+#include <csignal>
 #include <future>
 
 #include "test_support/process.h"
@@ -71,6 +72,9 @@ TEST_F(CommandLine, AProblemFileThatCannotBeWrittenIsAnError) {
          "cnf.dimacs: No such file or directory\n");
   expect(run_in_shell(R"(trap '' XFSZ; ulimit -f 1; "$0" "$1")", chain_text(" | ", 500)), 1, "",
          "cnf.dimacs: File too large\n");
+  // The problem file goes with a run that the signal ends.
+  EXPECT_EQ(run_in_shell(R"(ulimit -f 1; "$0" "$1")", chain_text(" | ", 500)).status,
+            128 + SIGXFSZ);
   EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
 }
 

@@ -35,23 +35,31 @@ class nondeter_prog_state::sequence_search {
   successor from_core_step() { return run(true); }
 
  private:
+  // Who asks for an escape: the reachability test, the walk down that it starts, or the core step.
+  enum class asker { test, walk, core };
+
   successor run(bool confined) {
-    for (;; confined = false) {
-      const kf_prt_set escape = confined ? kf_prt_set() : find_escape();
+    for (asker question = confined ? asker::core : asker::test;; confined = false) {
+      const kf_prt_set escape = confined ? kf_prt_set() : find_escape(question);
       if (escape.empty()) {
         if (kelvo_formula* trap = core_step()) return complete_with_trap(trap);
+        question = asker::core;
       } else if (_unsatisfied.intersects(escape)) {
         return complete_with_witness(escape);
       } else {
         explore(escape);
         --_pos;
+        question = question == asker::core ? asker::test : asker::walk;
       }
     }
   }
 
-  kf_prt_set find_escape() const {
+  // At layer 0 the walk asks with the operands the other way round, which may give another model.
+  kf_prt_set find_escape(asker question) const {
     if (_pos > 0) return create_check_formula(_states, OR(_seq[_pos]))->SAT();
-    return make_and(create_check_formula(_states, nullptr), fulfilment())->SAT();
+    kelvo_formula* check = create_check_formula(_states, nullptr);
+    if (question == asker::walk) return make_and(fulfilment(), check)->SAT();
+    return make_and(check, fulfilment())->SAT();
   }
 
   void explore(const kf_prt_set& transition) {

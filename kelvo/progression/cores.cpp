@@ -12,8 +12,12 @@ std::string text_or_null(const kelvo_formula* f) { return f != nullptr ? f->to_s
 }  // namespace
 
 kelvo_formula* nondeter_prog_state::create_check_formula(kelvo_formula* a, kelvo_formula* b) {
-  kelvo_formula* result = a != nullptr ? a->flatted() : nullptr;
-  if (b != nullptr) result = conjoin(result, negation_next(b));
+  return transitions_with(a, b != nullptr ? negation_next(b) : nullptr);
+}
+
+kelvo_formula* nondeter_prog_state::transitions_with(kelvo_formula* from,
+                                                     kelvo_formula* condition) {
+  kelvo_formula* result = conjoin(from != nullptr ? from->flatted() : nullptr, condition);
   return conjoin(conjoin(result, _global_flatted_formula), _avoid);
 }
 
@@ -59,7 +63,7 @@ kelvo_formula* nondeter_prog_state::MUC(const kf_prt_set& conjuncts, kelvo_formu
   if (has_transition({&conjuncts, 1}, escape)) {
     throw run_error("MUC: the formula is satisfiable\n" + text_or_null(AND(conjuncts)) + "\n" +
                     text_or_null(target) + "\n" +
-                    text_or_null(create_check_formula(AND(conjuncts), target)));
+                    text_or_null(transitions_with(AND(conjuncts), escape)));
   }
   if (!has_transition(nullptr, escape)) return nullptr;
   const kf_prt_set core = core_by_halving(conjuncts, escape);

@@ -239,6 +239,9 @@ class nondeter_prog_state {
   // The condition on a transition that does not lead into `target`. The pending Untils themselves
   // are escaped from by fulfilling one, even where the successor asks for it anew.
   static kelvo_formula* escape_from(kelvo_formula* target);
+  // The transitions out of `from` on which `condition` holds, under the global formula and the
+  // avoid constraint. Either may be null.
+  static kelvo_formula* transitions_with(kelvo_formula* from, kelvo_formula* condition);
   // Whether the check formula of `from` has a model in which `condition` (may be null) holds.
   static bool has_transition(kelvo_formula* from, kelvo_formula* condition);
   static bool has_transition(std::span<const kf_prt_set> conjuncts, kelvo_formula* condition);

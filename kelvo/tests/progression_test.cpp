@@ -5,8 +5,12 @@ namespace kelvo::testing {
 namespace {
 
 using state = nondeter_prog_state;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::StartsWith;
 
 kelvo_formula* marker(const char* until) { return f(until)->get_var(); }
 
@@ -169,6 +173,12 @@ TEST_F(Cores, OnlyTheConjunctsThatMatterRemain) {
   EXPECT_EQ(state::MUC(set({"a"}), f("G (d -> X c)")), nullptr);
   EXPECT_THAT(failure_of([] { state::MUC(set({"a"}), f("c")); }),
               ::testing::StartsWith("MUC: the formula is satisfiable\na\nc\n"));
+  // The pending Untils are escaped from by a fulfilment, and the message shows that question.
+  const std::string until = f("F q")->to_string(), pending = marker("F q")->to_string();
+  EXPECT_THAT(failure_of([] { state::MUC(set({"F q"}), f("F q")); }),
+              AllOf(StartsWith("MUC: the formula is satisfiable\n" + until + "\n" + until + "\n"),
+                    HasSubstr(" & " + pending + ")"),
+                    Not(HasSubstr(state::negation_next(f("F q"))->to_string()))));
 
   const state::sequence seq{set({"F q"}), set({"c"})};
   EXPECT_EQ(state::MUC_set(f("F q & a & b & c"), set({"c"}), f("F q")), set({"a & b"}));

@@ -163,9 +163,9 @@ kf_prt_set nondeter_prog_state::distinguish_states(kf_prt_set& explored) {
 
 void nondeter_prog_state::initial_seq(sequence& seq, const kf_prt_set& shared) {
   seq.push_back({AND(_unsatisfied_untils)});
-  while (!has_transition(AND(shared), escape_from(OR(seq.back())))) {
+  while (!has_transition(AND(shared), escape_from(OR(seq.back()), seq.size() - 1))) {
     // Without a core, nothing that holds the pending Untils escapes from the last layer.
-    kelvo_formula* core = MUC(shared, OR(seq.back()));
+    kelvo_formula* core = MUC(shared, OR(seq.back()), seq.size() - 1);
     if (core != nullptr) seq.push_back({core});
     kelvo_formula* candidate = update_avoid(seq, seq.size() - 1);
     if (is_trap(candidate)) {
@@ -201,7 +201,7 @@ nondeter_prog_state::sequence nondeter_prog_state::kept_sequence() {
 nondeter_prog_state::sequence nondeter_prog_state::still_valid(const sequence& seq) {
   sequence valid{{AND(_unsatisfied_untils)}};
   for (size_t i = 1; i < seq.size(); ++i) {
-    kelvo_formula* escape = escape_from(OR(valid.back()));
+    kelvo_formula* escape = escape_from(OR(valid.back()), valid.size() - 1);
     kf_prt_set layer = seq[i].filter([&](kelvo_formula* core) {
       return !has_transition(std::array{core->to_set(), _unsatisfied_untils}, escape);
     });

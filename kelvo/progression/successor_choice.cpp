@@ -41,7 +41,7 @@ successor nondeter_prog_state::get_next_pair(size_t /*depth*/) {
 void nondeter_prog_state::avoid_dead_state() {
   if (_last_invariant != nullptr && contain(_state, _last_invariant)) return;
   if (kelvo_formula* own = erase_global(_state)) {
-    update_avoid_with(MUC(own->to_set(), nullptr));
+    update_avoid_with(MUC(own->to_set(), nullptr, 0));
   } else {
     _avoid = kelvo_formula::FALSE();
   }

@@ -168,20 +168,21 @@ TEST_F(Cores, AnInvariantThatCanFulfilAnUntilIsNoTrap) {
 
 TEST_F(Cores, OnlyTheConjunctsThatMatterRemain) {
   root("F q & G (a & b -> !q) & G (c -> !q) & G (d -> X c)");
-  EXPECT_EQ(state::MUC(set({"a", "e", "q", "b", "X a"}), nullptr)->to_set(), set({"a", "b", "q"}));
-  EXPECT_EQ(state::MUC(set({"F q", "a", "d"}), f("c")), f("d"));
-  EXPECT_EQ(state::MUC(set({"a"}), f("G (d -> X c)")), nullptr);
-  EXPECT_THAT(failure_of([] { state::MUC(set({"a"}), f("c")); }),
+  EXPECT_EQ(state::MUC(set({"a", "e", "q", "b", "X a"}), nullptr, 0)->to_set(),
+            set({"a", "b", "q"}));
+  EXPECT_EQ(state::MUC(set({"F q", "a", "d"}), f("c"), 1), f("d"));
+  EXPECT_EQ(state::MUC(set({"a"}), f("G (d -> X c)"), 1), nullptr);
+  EXPECT_THAT(failure_of([] { state::MUC(set({"a"}), f("c"), 1); }),
               ::testing::StartsWith("MUC: the formula is satisfiable\na\nc\n"));
   // The pending Untils are escaped from by a fulfilment, and the message shows that question.
   const std::string until = f("F q")->to_string(), pending = marker("F q")->to_string();
-  EXPECT_THAT(failure_of([] { state::MUC(set({"F q"}), f("F q")); }),
+  EXPECT_THAT(failure_of([] { state::MUC(set({"F q"}), f("F q"), 0); }),
               AllOf(StartsWith("MUC: the formula is satisfiable\n" + until + "\n" + until + "\n"),
                     HasSubstr(" & " + pending + ")"),
                     Not(HasSubstr(state::negation_next(f("F q"))->to_string()))));
 
   const state::sequence seq{set({"F q"}), set({"c"})};
-  EXPECT_EQ(state::MUC_set(f("F q & a & b & c"), set({"c"}), f("F q")), set({"a & b"}));
+  EXPECT_EQ(state::MUC_set(f("F q & a & b & c"), set({"c"}), f("F q"), 0), set({"a & b"}));
   EXPECT_EQ(state::compute_muc(set({"F q & c & e", "F q & a & b"}), seq, 0), set({"c", "a & b"}));
   EXPECT_EQ(state::compute_muc(set({"F q & d & X c"}), seq, 1), set({"d", "X c"}));
 }

@@ -4,9 +4,8 @@
 // Every explored state holds all pending Untils: a transition that fulfils one ends the search.
 
 #include <array>
-#include <cassert>
-
 #include "formula/connectives.h"
+#include "progression/invariant_check.h"
 #include "progression/nondeter_prog_state.h"
 
 namespace kelvo {
@@ -49,6 +48,7 @@ class nondeter_prog_state::sequence_search {
       } else {
         explore(escape);
         --_pos;
+        SEARCH_INVARIANT(_pos < _seq.size(), "pos < seq.size ()");
         question = question == asker::core ? asker::test : asker::walk;
       }
     }
@@ -64,7 +64,7 @@ class nondeter_prog_state::sequence_search {
 
   void explore(const kf_prt_set& transition) {
     kelvo_formula* pre_state = previous_state(_states, transition);
-    assert(pre_state != nullptr);
+    SEARCH_INVARIANT(pre_state != nullptr, "pre_state != __null");
     kelvo_formula* next = next_in(transition, pre_state->flatted());
     if (_states.contains(next)) return;
     update_node(pre_state, nullptr, current_in(transition), next);
@@ -77,7 +77,8 @@ class nondeter_prog_state::sequence_search {
     if (!cores.empty()) update_seq(_seq, cores, ++_pos);
     kelvo_formula* candidate = update_avoid(_seq, _pos);
     if (is_trap(candidate)) return candidate;
-    assert(!cores.empty());
+    SEARCH_INVARIANT(!cores.empty(), "!qi.empty ()");
+    SEARCH_INVARIANT(_pos < _seq.size(), "pos < seq.size ()");
     return nullptr;
   }
 
@@ -108,7 +109,7 @@ class nondeter_prog_state::sequence_search {
 };
 
 successor nondeter_prog_state::search_fulfilment() {
-  assert(_f_node_map.empty());
+  SEARCH_INVARIANT(_f_node_map.empty(), "_f_node_map.empty ()");
   _unsat_root = _state;
   successor result = empty_pair();
   if (compute_next_pair_from_history(result)) return result;
@@ -137,7 +138,7 @@ kelvo_formula* nondeter_prog_state::update_avoid(const sequence& seq, int n) {
 kf_prt_set nondeter_prog_state::distinguish_states(kf_prt_set& explored) {
   explored.insert(_state);
   kelvo_formula* f = erase_global(_state);
-  assert(f != nullptr);
+  SEARCH_INVARIANT(f != nullptr, "f != __null");
   kf_prt_set shared = f->to_set();
   for (;;) {
     kelvo_formula* news = make_or(fulfilment(), negation_next(AND(shared)));
@@ -145,7 +146,7 @@ kf_prt_set nondeter_prog_state::distinguish_states(kf_prt_set& explored) {
     if (transition.empty()) return shared;
 
     kelvo_formula* pre_state = previous_state(explored, transition);
-    assert(pre_state != nullptr);
+    SEARCH_INVARIANT(pre_state != nullptr, "pre_state != __null");
     if (_unsatisfied.intersects(transition)) {
       fill_witness_from_to(pre_state);
       return {};

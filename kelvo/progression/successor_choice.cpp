@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "formula/connectives.h"
+#include "progression/invariant_check.h"
 #include "progression/nondeter_prog_state.h"
 
 namespace kelvo {
@@ -48,6 +49,7 @@ void nondeter_prog_state::avoid_dead_state() {
 }
 
 successor nondeter_prog_state::take_witness_step() {
+  SEARCH_INVARIANT(!_witness.empty(), "!_witness.empty ()");
   successor step = std::move(_witness.back());
   _witness.pop_back();
   return step;

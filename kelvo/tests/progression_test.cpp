@@ -243,6 +243,16 @@ TEST_F(SuccessorChoice, AKeptSequenceForOtherStatesDoesNotCondemnThisOne) {
   EXPECT_NE(s.get_next_pair(1), state::empty_pair());
 }
 
+using SearchStateDeathTest = FormulaTest;
+
+TEST_F(SearchStateDeathTest, BrokenInvariantsAbortWithTheirOwnTexts) {
+  root("G a & F b");
+  kf_prt_set explored;
+  EXPECT_DEATH(state(f("G a")).distinguish_states(explored),
+               "progression/fulfilment_search.cpp:[0-9]+: .*Assertion `f != __null' failed");
+  EXPECT_DEATH(state::UC(f("F b"), nullptr), "Assertion `ucore != __null' failed");
+}
+
 using SearchByCores = FormulaTest;
 
 TEST_F(SearchByCores, EndsWithAWitnessOrAnInvariant) {

@@ -110,6 +110,8 @@ kf_prt_set nondeter_prog_state::MUC_set(kelvo_formula* f, kf_prt_set used, kelvo
   kf_prt_set cores;
   while (f != nullptr) {
     kelvo_formula* core = MUC(f->to_set(), target, layer);
+    // The pending Untils alone keep what is left of f from escaping. The cores found so far are
+    // beside the point then: see `compute_muc`.
     if (core == nullptr) return {};
     cores.insert(core);
     f = enough_without(core);
@@ -132,6 +134,10 @@ kf_prt_set nondeter_prog_state::compute_muc(const kf_prt_set& states, const sequ
     cores.insert(nexts.filter([&](kelvo_formula* x) { return conjuncts.includes(x->to_set()); }));
     used.insert(cores);
     const kf_prt_set found = MUC_set(own, used, target, pos);
+    // The pending Untils alone keep this state from escaping, and every explored state holds them:
+    // the layers up to `pos` need no layer above them. Cores of the other states would make a layer
+    // that leaves this state out, and a trap built on it need not hold all explored states, so the
+    // search would end the successors of a state that the avoid constraint does not bar.
     if (found.empty()) return {};
     cores.insert(found);
   }

@@ -3,6 +3,7 @@
 
 #include "test_support/process.h"
 #include "tests/support/formula_test.h"
+#include "tests/support/reference_checker.h"
 
 namespace kelvo::testing {
 namespace {
@@ -85,6 +86,21 @@ TEST_F(CommandLine, RunsInOneDirectoryDoNotDisturbEachOther) {
   const std::string padding = "G F " + chain_text(" & G F ", 8);
   const auto other = std::async(std::launch::async, repeat, padding + " & G F !p0", "sat\n");
   repeat(padding + " & X G !p7", "unsat\n");
+}
+
+TEST_F(CommandLine, FormulasThatTheSearchGetsRightOnlyByItsRules) {
+  const char* const formulas[] = {
+      // An invariant from which a pending Until can be fulfilled is no trap.
+      "((!c | !b) -> !b) & G F (X (!b <-> !!c)) & F (!a & c) & G X F (b & c)",
+      "!b & G (X ((!c <-> !a) | (X a))) & F (X !a) & G (!a -> !a) & G X F (c & !a)",
+      // Layer 0 is left by fulfilling a pending Until, not by dropping it; a kept sequence holds
+      // only as far as it does for the Untils now pending.
+      "(X !c) & G (((b U (G !c)) U a) <-> c) & G X F a",
+  };
+  for (const char* formula : formulas) {
+    ASSERT_TRUE(reference_sat(formula)) << formula;
+    expect(run({formula}), 0, "sat\n");
+  }
 }
 
 TEST_F(CommandLine, LongAndDeepFormulas) {

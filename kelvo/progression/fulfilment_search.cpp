@@ -4,6 +4,8 @@
 // Every explored state holds all pending Untils: a transition that fulfils one ends the search.
 
 #include <array>
+#include <cassert>
+
 #include "formula/connectives.h"
 #include "progression/invariant_check.h"
 #include "progression/nondeter_prog_state.h"

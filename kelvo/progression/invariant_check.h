@@ -1,6 +1,7 @@
 // Broken invariants of the search end the process as `assert` does, but with a text of their own:
 // the condition as the search states it, whatever the code calls its parts. The message names the
-// file and line of the check.
+// file and line of the check: the search state is kept in several files, and that is the one to
+// read.
 #pragma once
 
 #include <cassert>

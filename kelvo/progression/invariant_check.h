@@ -10,5 +10,6 @@
 #define SEARCH_INVARIANT(condition, text) static_cast<void>(0)
 #else
 #define SEARCH_INVARIANT(condition, text) \
-  (static_cast<bool>(condition) ? void(0) : __assert_fail(text, __FILE__, __LINE__, __func__))
+  (static_cast<bool>(condition) ? void(0) \
+                                : __assert_fail(text, __FILE__, __LINE__, __PRETTY_FUNCTION__))
 #endif

@@ -249,7 +249,8 @@ TEST_F(SearchStateDeathTest, BrokenInvariantsAbortWithTheirOwnTexts) {
   root("G a & F b");
   kf_prt_set explored;
   EXPECT_DEATH(state(f("G a")).distinguish_states(explored),
-               "progression/fulfilment_search.cpp:[0-9]+: .*Assertion `f != __null' failed");
+               "progression/fulfilment_search.cpp:[0-9]+: "
+               ".*nondeter_prog_state::distinguish_states.*: Assertion `f != __null' failed");
   EXPECT_DEATH(state::UC(f("F b"), nullptr), "Assertion `ucore != __null' failed");
 }
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formula/orphan_file.h"
+
 namespace kelvo {
 namespace {
 
@@ -26,6 +28,7 @@ uintptr_t stack_end = 0;
 struct sigaction earlier_action;
 
 void on_fault(int signal, siginfo_t* info, void*) {
+  orphan_file::remove();
   if (stack_end - reinterpret_cast<uintptr_t>(info->si_addr) <= guard_size) {
     constexpr std::string_view message = "\033[31mERROR\033[0m: stack exhausted\n";
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message.data(), message.size());

@@ -27,7 +27,13 @@ void run_on_input(int argc, char** argv, void (*routine)(const std::string& in))
   run_on_deep_stack(in.size(), [&] { routine(in); });
 }
 
-void print_verdict(bool satisfiable) { std::cout << (satisfiable ? "sat" : "unsat") << std::endl; }
+// The routines run on a thread of their own, and this is where they see a write fail.
+void print_line(const std::string& text) {
+  std::cout << text << '\n';
+  flush_standard_output();
+}
+
+void print_verdict(bool satisfiable) { print_line(satisfiable ? "sat" : "unsat"); }
 
 }  // namespace
 
@@ -55,14 +61,12 @@ void dnf(int argc, char** argv) {
   if (std::freopen("tests/in", "r", stdin) == nullptr) {
     throw run_error("Error: read the file tests/in!");
   }
-  run_on_input(argc, argv,
-               [](const std::string& in) { std::cout << dnf_formula(in).to_string() << '\n'; });
+  run_on_input(argc, argv, [](const std::string& in) { print_line(dnf_formula(in).to_string()); });
 }
 
 void buchi(int argc, char** argv) {
-  run_on_input(argc, argv, [](const std::string& in) {
-    std::cout << buchi_automata(in).to_neverclaim() << '\n';
-  });
+  run_on_input(argc, argv,
+               [](const std::string& in) { print_line(buchi_automata(in).to_neverclaim()); });
 }
 
 void print_help() {

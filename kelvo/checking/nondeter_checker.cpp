@@ -74,6 +74,8 @@ bool nondeter_checker::dfs() {
   for (bool is_new = true;;) {
     kelvo_formula* state = _visited.back();
     if (state->oper() == True) return true;
+    // False gets a search state like any other: finding no transition, it bars itself through the
+    // avoid constraint. Were it simply dropped, its predecessor would get it again and again.
     if (is_new) {
       frames.emplace_back(state);
       set_next_wanted(state);

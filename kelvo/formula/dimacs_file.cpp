@@ -13,6 +13,7 @@
 
 #include "formula/failure.h"
 #include "formula/messages.h"
+#include "formula/orphan_file.h"
 
 namespace kelvo {
 namespace {
@@ -29,10 +30,12 @@ class private_file {
       _descriptor = open(_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (_descriptor < 0 && errno != EEXIST) throw file_error(public_name);
     }
+    orphan_file::watch(_name);
   }
   ~private_file() {
     if (_descriptor >= 0) close(_descriptor);
     if (!_name.empty()) unlink(_name.c_str());
+    orphan_file::release();
   }
   private_file(const private_file&) = delete;
   private_file& operator=(const private_file&) = delete;
@@ -60,6 +63,7 @@ class private_file {
     // far longer than solving it.
     unlink(public_name);
     if (std::rename(_name.c_str(), public_name) != 0) throw file_error(public_name);
+    orphan_file::release();
     _name.clear();
   }
 

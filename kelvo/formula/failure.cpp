@@ -13,11 +13,15 @@ namespace kelvo {
 
 file_error::file_error(const std::string& name) : failure(name + ": " + std::strerror(errno)) {}
 
+void flush_standard_output() {
+  if (!std::cout.flush()) throw file_error("standard output");
+}
+
 int report_failures(const std::function<void()>& run) {
   constexpr const char* memory_error = "Memory error\n";
   try {
     run();
-    if (!std::cout.flush()) throw file_error("standard output");
+    flush_standard_output();
     return EXIT_SUCCESS;
   } catch (const input_error& error) {
     print_error(error.message());

@@ -32,6 +32,10 @@ struct file_error : failure {
   explicit file_error(const std::string& name);
 };
 
+// Writes out what standard output holds, or throws `file_error`. Call it on the thread that wrote:
+// the error is read from `errno`, which each thread has of its own.
+void flush_standard_output();
+
 // Calls `run` and returns the exit status: 0 when it returned and all its output was written, else
 // 1 after reporting the failure.
 int report_failures(const std::function<void()>& run);

@@ -35,7 +35,11 @@ class check_solver::session {
     return _solver.solve(_assumptions);
   }
 
-  // A satisfiable answer has to assign every variable, also those of questions long past.
+  // A satisfiable answer has to assign every variable, also those of questions long past. A session
+  // needs the variables of the standing formulas and room for its largest question; once more than
+  // half of its variables are left over from other questions, a solve costs over twice what it
+  // would in a new session, and the session starts over. Below a few hundred variables, encoding
+  // the standing formulas again would cost more than it saves.
   bool is_cluttered() const {
     return _solver.nVars() > 2 * (_useful_variables + _largest_question) + 200;
   }

@@ -12,8 +12,12 @@ std::string text_or_null(const kelvo_formula* f) { return f != nullptr ? f->to_s
 }  // namespace
 
 kelvo_formula* nondeter_prog_state::create_check_formula(kelvo_formula* a, kelvo_formula* b) {
-  kelvo_formula* result = a != nullptr ? a->flatted() : nullptr;
-  if (b != nullptr) result = conjoin(result, negation_next(b));
+  return transitions_with(a, b != nullptr ? negation_next(b) : nullptr);
+}
+
+kelvo_formula* nondeter_prog_state::transitions_with(kelvo_formula* from,
+                                                     kelvo_formula* condition) {
+  kelvo_formula* result = conjoin(from != nullptr ? from->flatted() : nullptr, condition);
   return conjoin(conjoin(result, _global_flatted_formula), _avoid);
 }
 
@@ -26,9 +30,9 @@ kelvo_formula* nondeter_prog_state::create_check_formula(const kf_prt_set& state
   return create_check_formula(OR(kf_prt_set(std::move(own_parts))), b);
 }
 
-kelvo_formula* nondeter_prog_state::escape_from(kelvo_formula* target) {
+kelvo_formula* nondeter_prog_state::escape_from(kelvo_formula* target, size_t layer) {
   if (target == nullptr) return nullptr;
-  return target == AND(_unsatisfied_untils) ? fulfilment() : negation_next(target);
+  return layer == 0 ? fulfilment() : negation_next(target);
 }
 
 bool nondeter_prog_state::has_transition(kelvo_formula* from, kelvo_formula* condition) {
@@ -54,12 +58,13 @@ bool nondeter_prog_state::is_trap(kelvo_formula* f) {
   return is_invariant(f) && !has_transition(f, fulfilment());
 }
 
-kelvo_formula* nondeter_prog_state::MUC(const kf_prt_set& conjuncts, kelvo_formula* target) {
-  kelvo_formula* escape = escape_from(target);
+kelvo_formula* nondeter_prog_state::MUC(const kf_prt_set& conjuncts, kelvo_formula* target,
+                                        size_t layer) {
+  kelvo_formula* escape = escape_from(target, layer);
   if (has_transition({&conjuncts, 1}, escape)) {
     throw run_error("MUC: the formula is satisfiable\n" + text_or_null(AND(conjuncts)) + "\n" +
                     text_or_null(target) + "\n" +
-                    text_or_null(create_check_formula(AND(conjuncts), target)));
+                    text_or_null(transitions_with(AND(conjuncts), escape)));
   }
   if (!has_transition(nullptr, escape)) return nullptr;
   const kf_prt_set core = core_by_halving(conjuncts, escape);
@@ -91,8 +96,9 @@ kf_prt_set nondeter_prog_state::core_by_halving(const kf_prt_set& conjuncts,
   return groups.front();
 }
 
-kf_prt_set nondeter_prog_state::MUC_set(kelvo_formula* f, kf_prt_set used, kelvo_formula* target) {
-  kelvo_formula* escape = escape_from(target);
+kf_prt_set nondeter_prog_state::MUC_set(kelvo_formula* f, kf_prt_set used, kelvo_formula* target,
+                                        size_t layer) {
+  kelvo_formula* escape = escape_from(target, layer);
   const auto enough_without = [&](kelvo_formula* core) -> kelvo_formula* {
     kelvo_formula* rest = erase_from(f, core);
     return rest != nullptr && !has_transition(rest, escape) ? rest : nullptr;
@@ -103,7 +109,9 @@ kf_prt_set nondeter_prog_state::MUC_set(kelvo_formula* f, kf_prt_set used, kelvo
   }
   kf_prt_set cores;
   while (f != nullptr) {
-    kelvo_formula* core = MUC(f->to_set(), target);
+    kelvo_formula* core = MUC(f->to_set(), target, layer);
+    // The pending Untils alone keep what is left of f from escaping. The cores found so far are
+    // beside the point then: see `compute_muc`.
     if (core == nullptr) return {};
     cores.insert(core);
     f = enough_without(core);
@@ -125,7 +133,11 @@ kf_prt_set nondeter_prog_state::compute_muc(const kf_prt_set& states, const sequ
     const kf_prt_set conjuncts = own->to_set();
     cores.insert(nexts.filter([&](kelvo_formula* x) { return conjuncts.includes(x->to_set()); }));
     used.insert(cores);
-    const kf_prt_set found = MUC_set(own, used, target);
+    const kf_prt_set found = MUC_set(own, used, target, pos);
+    // The pending Untils alone keep this state from escaping, and every explored state holds them:
+    // the layers up to `pos` need no layer above them. Cores of the other states would make a layer
+    // that leaves this state out, and a trap built on it need not hold all explored states, so the
+    // search would end the successors of a state that the avoid constraint does not bar.
     if (found.empty()) return {};
     cores.insert(found);
   }

@@ -7,6 +7,7 @@
 #include <cassert>
 
 #include "formula/connectives.h"
+#include "progression/invariant_check.h"
 #include "progression/nondeter_prog_state.h"
 
 namespace kelvo {
@@ -35,28 +36,37 @@ class nondeter_prog_state::sequence_search {
   successor from_core_step() { return run(true); }
 
  private:
+  // Who asks for an escape: the reachability test, the walk down that it starts, or the core step.
+  enum class asker { test, walk, core };
+
   successor run(bool confined) {
-    for (;; confined = false) {
-      const kf_prt_set escape = confined ? kf_prt_set() : find_escape();
+    for (asker question = confined ? asker::core : asker::test;; confined = false) {
+      const kf_prt_set escape = confined ? kf_prt_set() : find_escape(question);
       if (escape.empty()) {
         if (kelvo_formula* trap = core_step()) return complete_with_trap(trap);
+        question = asker::core;
       } else if (_unsatisfied.intersects(escape)) {
         return complete_with_witness(escape);
       } else {
         explore(escape);
         --_pos;
+        SEARCH_INVARIANT(_pos < _seq.size(), "pos < seq.size ()");
+        question = question == asker::core ? asker::test : asker::walk;
       }
     }
   }
 
-  kf_prt_set find_escape() const {
+  // At layer 0 the walk asks with the operands the other way round, which may give another model.
+  kf_prt_set find_escape(asker question) const {
     if (_pos > 0) return create_check_formula(_states, OR(_seq[_pos]))->SAT();
-    return make_and(create_check_formula(_states, nullptr), fulfilment())->SAT();
+    kelvo_formula* check = create_check_formula(_states, nullptr);
+    if (question == asker::walk) return make_and(fulfilment(), check)->SAT();
+    return make_and(check, fulfilment())->SAT();
   }
 
   void explore(const kf_prt_set& transition) {
     kelvo_formula* pre_state = previous_state(_states, transition);
-    assert(pre_state != nullptr);
+    SEARCH_INVARIANT(pre_state != nullptr, "pre_state != __null");
     kelvo_formula* next = next_in(transition, pre_state->flatted());
     if (_states.contains(next)) return;
     update_node(pre_state, nullptr, current_in(transition), next);
@@ -69,7 +79,8 @@ class nondeter_prog_state::sequence_search {
     if (!cores.empty()) update_seq(_seq, cores, ++_pos);
     kelvo_formula* candidate = update_avoid(_seq, _pos);
     if (is_trap(candidate)) return candidate;
-    assert(!cores.empty());
+    SEARCH_INVARIANT(!cores.empty(), "!qi.empty ()");
+    SEARCH_INVARIANT(_pos < _seq.size(), "pos < seq.size ()");
     return nullptr;
   }
 
@@ -100,7 +111,7 @@ class nondeter_prog_state::sequence_search {
 };
 
 successor nondeter_prog_state::search_fulfilment() {
-  assert(_f_node_map.empty());
+  SEARCH_INVARIANT(_f_node_map.empty(), "_f_node_map.empty ()");
   _unsat_root = _state;
   successor result = empty_pair();
   if (compute_next_pair_from_history(result)) return result;
@@ -129,7 +140,7 @@ kelvo_formula* nondeter_prog_state::update_avoid(const sequence& seq, int n) {
 kf_prt_set nondeter_prog_state::distinguish_states(kf_prt_set& explored) {
   explored.insert(_state);
   kelvo_formula* f = erase_global(_state);
-  assert(f != nullptr);
+  SEARCH_INVARIANT(f != nullptr, "f != __null");
   kf_prt_set shared = f->to_set();
   for (;;) {
     kelvo_formula* news = make_or(fulfilment(), negation_next(AND(shared)));
@@ -137,7 +148,7 @@ kf_prt_set nondeter_prog_state::distinguish_states(kf_prt_set& explored) {
     if (transition.empty()) return shared;
 
     kelvo_formula* pre_state = previous_state(explored, transition);
-    assert(pre_state != nullptr);
+    SEARCH_INVARIANT(pre_state != nullptr, "pre_state != __null");
     if (_unsatisfied.intersects(transition)) {
       fill_witness_from_to(pre_state);
       return {};
@@ -155,9 +166,9 @@ kf_prt_set nondeter_prog_state::distinguish_states(kf_prt_set& explored) {
 
 void nondeter_prog_state::initial_seq(sequence& seq, const kf_prt_set& shared) {
   seq.push_back({AND(_unsatisfied_untils)});
-  while (!has_transition(AND(shared), escape_from(OR(seq.back())))) {
+  while (!has_transition(AND(shared), escape_from(OR(seq.back()), seq.size() - 1))) {
     // Without a core, nothing that holds the pending Untils escapes from the last layer.
-    kelvo_formula* core = MUC(shared, OR(seq.back()));
+    kelvo_formula* core = MUC(shared, OR(seq.back()), seq.size() - 1);
     if (core != nullptr) seq.push_back({core});
     kelvo_formula* candidate = update_avoid(seq, seq.size() - 1);
     if (is_trap(candidate)) {
@@ -193,7 +204,7 @@ nondeter_prog_state::sequence nondeter_prog_state::kept_sequence() {
 nondeter_prog_state::sequence nondeter_prog_state::still_valid(const sequence& seq) {
   sequence valid{{AND(_unsatisfied_untils)}};
   for (size_t i = 1; i < seq.size(); ++i) {
-    kelvo_formula* escape = escape_from(OR(valid.back()));
+    kelvo_formula* escape = escape_from(OR(valid.back()), valid.size() - 1);
     kf_prt_set layer = seq[i].filter([&](kelvo_formula* core) {
       return !has_transition(std::array{core->to_set(), _unsatisfied_untils}, escape);
     });

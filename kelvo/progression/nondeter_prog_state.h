@@ -167,12 +167,12 @@ class nondeter_prog_state {
   // Whether f is an invariant from which no pending Until is ever fulfilled. Being an invariant is
   // not enough: G X F q keeps F q in every state, fulfilled or not.
   static bool is_trap(kelvo_formula* f);
-  // Some of the conjuncts that by themselves have no transition that escapes from `target` (see
-  // `escape_from`), or none at all when it is null. With a target the pending Untils go unsaid.
-  // Null when no conjunct is needed.
-  static kelvo_formula* MUC(const kf_prt_set& conjuncts, kelvo_formula* target);
+  // Some of the conjuncts that by themselves have no transition that escapes from `target`, the
+  // layer `layer` of a sequence (see `escape_from`), or none at all when it is null. With a target
+  // the pending Untils go unsaid. Null when no conjunct is needed.
+  static kelvo_formula* MUC(const kf_prt_set& conjuncts, kelvo_formula* target, size_t layer);
   // Disjoint cores of f, other than those in `used` where that is possible.
-  static kf_prt_set MUC_set(kelvo_formula* f, kf_prt_set used, kelvo_formula* target);
+  static kf_prt_set MUC_set(kelvo_formula* f, kf_prt_set used, kelvo_formula* target, size_t layer);
   // Cores for the layer above `pos` that cover all the states. Empty when the pending Untils alone
   // cannot escape from layer `pos`.
   static kf_prt_set compute_muc(const kf_prt_set& states, const sequence& seq, size_t pos);
@@ -236,9 +236,13 @@ class nondeter_prog_state {
 
   // The condition on a transition that fulfils a pending Until.
   static kelvo_formula* fulfilment() { return OR(_unsatisfied); }
-  // The condition on a transition that does not lead into `target`. The pending Untils themselves
-  // are escaped from by fulfilling one, even where the successor asks for it anew.
-  static kelvo_formula* escape_from(kelvo_formula* target);
+  // The condition on a transition that does not lead into `target`, the layer `layer` of a
+  // sequence; null without a target. The pending Untils of layer 0 are escaped from by fulfilling
+  // one, even where the successor asks for it anew.
+  static kelvo_formula* escape_from(kelvo_formula* target, size_t layer);
+  // The transitions out of `from` on which `condition` holds, under the global formula and the
+  // avoid constraint. Either may be null.
+  static kelvo_formula* transitions_with(kelvo_formula* from, kelvo_formula* condition);
   // Whether the check formula of `from` has a model in which `condition` (may be null) holds.
   static bool has_transition(kelvo_formula* from, kelvo_formula* condition);
   static bool has_transition(std::span<const kf_prt_set> conjuncts, kelvo_formula* condition);

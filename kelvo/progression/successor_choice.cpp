@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "formula/connectives.h"
+#include "progression/invariant_check.h"
 #include "progression/nondeter_prog_state.h"
 
 namespace kelvo {
@@ -41,13 +42,14 @@ successor nondeter_prog_state::get_next_pair(size_t /*depth*/) {
 void nondeter_prog_state::avoid_dead_state() {
   if (_last_invariant != nullptr && contain(_state, _last_invariant)) return;
   if (kelvo_formula* own = erase_global(_state)) {
-    update_avoid_with(MUC(own->to_set(), nullptr));
+    update_avoid_with(MUC(own->to_set(), nullptr, 0));
   } else {
     _avoid = kelvo_formula::FALSE();
   }
 }
 
 successor nondeter_prog_state::take_witness_step() {
+  SEARCH_INVARIANT(!_witness.empty(), "!_witness.empty ()");
   successor step = std::move(_witness.back());
   _witness.pop_back();
   return step;

@@ -1,9 +1,8 @@
 // A fulfilment search that keeps one core per explored state, in `_potential_unsat`, and explores
 // until their disjunction is an invariant.
 
-#include <cassert>
-
 #include "formula/connectives.h"
+#include "progression/invariant_check.h"
 #include "progression/nondeter_prog_state.h"
 
 namespace kelvo {
@@ -55,7 +54,7 @@ kelvo_formula* nondeter_prog_state::MUC(kelvo_formula* f, kelvo_formula* target)
 }
 
 kf_prt_set nondeter_prog_state::UC(kelvo_formula* f, kelvo_formula* ucore) {
-  assert(ucore != nullptr);
+  SEARCH_INVARIANT(ucore != nullptr, "ucore != __null");
   _potential_unsat.erase(ucore);
   kelvo_formula* transitions = fresh_transitions(f);
   kf_prt_set transition;

@@ -55,6 +55,12 @@ TEST_F(Checker, AFailedSearchLeavesOnlyTheRoot) {
   EXPECT_TRUE(checker._visited_edges.empty());
 }
 
+TEST_F(Checker, ASuccessorFalseBarsItself) {
+  // Each transition leads to false, at once or a step later. Search states find that out: they
+  // have no transitions and bar themselves through the avoid constraint.
+  EXPECT_FALSE(nondeter_checker(f("(a & X false) | (b & X (c & X false))")).search());
+}
+
 TEST_F(Checker, TheWantedTransitionLeadsToAnEarlierState) {
   const kf_prt_set nexts = nondeter_checker::get_nexts(f("G F a & (b U c)")->flatted());
   EXPECT_EQ(nexts, set({"X F a", "X (b U c)"}));

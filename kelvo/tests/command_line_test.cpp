@@ -1,7 +1,9 @@
+#include <csignal>
 #include <future>
 
 #include "test_support/process.h"
 #include "tests/support/formula_test.h"
+#include "tests/support/reference_checker.h"
 
 namespace kelvo::testing {
 namespace {
@@ -59,7 +61,10 @@ TEST_F(CommandLine, WithoutAVerdictTheStatusIsOne) {
   expect(run({"W a"}), 1, "", error_line("the formula cannot be recognized by kelvo!"));
   expect(run({"FOR_UNTIL_0"}), 1, "", error_line("the name FOR_UNTIL_0 is reserved"));
   expect(run({std::string(9998, '!') + "a"}), 1, "", error_line("memory exhausted"));
-  EXPECT_EQ(run_in_shell(R"("$0" "$1" > /dev/full)", "a").status, 1);
+  for (const char* formula : {"a", "a U b"}) {
+    expect(run_in_shell(R"("$0" "$1" > /dev/full)", formula), 1, "",
+           "standard output: No space left on device\n");
+  }
 }
 
 TEST_F(CommandLine, AProblemFileThatCannotBeWrittenIsAnError) {
@@ -68,6 +73,9 @@ TEST_F(CommandLine, AProblemFileThatCannotBeWrittenIsAnError) {
          "cnf.dimacs: No such file or directory\n");
   expect(run_in_shell(R"(trap '' XFSZ; ulimit -f 1; "$0" "$1")", chain_text(" | ", 500)), 1, "",
          "cnf.dimacs: File too large\n");
+  // The problem file goes with a run that the signal ends.
+  EXPECT_EQ(run_in_shell(R"(ulimit -f 1; "$0" "$1")", chain_text(" | ", 500)).status,
+            128 + SIGXFSZ);
   EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
 }
 
@@ -78,6 +86,21 @@ TEST_F(CommandLine, RunsInOneDirectoryDoNotDisturbEachOther) {
   const std::string padding = "G F " + chain_text(" & G F ", 8);
   const auto other = std::async(std::launch::async, repeat, padding + " & G F !p0", "sat\n");
   repeat(padding + " & X G !p7", "unsat\n");
+}
+
+TEST_F(CommandLine, FormulasThatTheSearchGetsRightOnlyByItsRules) {
+  const char* const formulas[] = {
+      // An invariant from which a pending Until can be fulfilled is no trap.
+      "((!c | !b) -> !b) & G F (X (!b <-> !!c)) & F (!a & c) & G X F (b & c)",
+      "!b & G (X ((!c <-> !a) | (X a))) & F (X !a) & G (!a -> !a) & G X F (c & !a)",
+      // Layer 0 is left by fulfilling a pending Until, not by dropping it; a kept sequence holds
+      // only as far as it does for the Untils now pending.
+      "(X !c) & G (((b U (G !c)) U a) <-> c) & G X F a",
+  };
+  for (const char* formula : formulas) {
+    ASSERT_TRUE(reference_sat(formula)) << formula;
+    expect(run({formula}), 0, "sat\n");
+  }
 }
 
 TEST_F(CommandLine, LongAndDeepFormulas) {

@@ -5,8 +5,12 @@ namespace kelvo::testing {
 namespace {
 
 using state = nondeter_prog_state;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::StartsWith;
 
 kelvo_formula* marker(const char* until) { return f(until)->get_var(); }
 
@@ -164,14 +168,21 @@ TEST_F(Cores, AnInvariantThatCanFulfilAnUntilIsNoTrap) {
 
 TEST_F(Cores, OnlyTheConjunctsThatMatterRemain) {
   root("F q & G (a & b -> !q) & G (c -> !q) & G (d -> X c)");
-  EXPECT_EQ(state::MUC(set({"a", "e", "q", "b", "X a"}), nullptr)->to_set(), set({"a", "b", "q"}));
-  EXPECT_EQ(state::MUC(set({"F q", "a", "d"}), f("c")), f("d"));
-  EXPECT_EQ(state::MUC(set({"a"}), f("G (d -> X c)")), nullptr);
-  EXPECT_THAT(failure_of([] { state::MUC(set({"a"}), f("c")); }),
+  EXPECT_EQ(state::MUC(set({"a", "e", "q", "b", "X a"}), nullptr, 0)->to_set(),
+            set({"a", "b", "q"}));
+  EXPECT_EQ(state::MUC(set({"F q", "a", "d"}), f("c"), 1), f("d"));
+  EXPECT_EQ(state::MUC(set({"a"}), f("G (d -> X c)"), 1), nullptr);
+  EXPECT_THAT(failure_of([] { state::MUC(set({"a"}), f("c"), 1); }),
               ::testing::StartsWith("MUC: the formula is satisfiable\na\nc\n"));
+  // The pending Untils are escaped from by a fulfilment, and the message shows that question.
+  const std::string until = f("F q")->to_string(), pending = marker("F q")->to_string();
+  EXPECT_THAT(failure_of([] { state::MUC(set({"F q"}), f("F q"), 0); }),
+              AllOf(StartsWith("MUC: the formula is satisfiable\n" + until + "\n" + until + "\n"),
+                    HasSubstr(" & " + pending + ")"),
+                    Not(HasSubstr(state::negation_next(f("F q"))->to_string()))));
 
   const state::sequence seq{set({"F q"}), set({"c"})};
-  EXPECT_EQ(state::MUC_set(f("F q & a & b & c"), set({"c"}), f("F q")), set({"a & b"}));
+  EXPECT_EQ(state::MUC_set(f("F q & a & b & c"), set({"c"}), f("F q"), 0), set({"a & b"}));
   EXPECT_EQ(state::compute_muc(set({"F q & c & e", "F q & a & b"}), seq, 0), set({"c", "a & b"}));
   EXPECT_EQ(state::compute_muc(set({"F q & d & X c"}), seq, 1), set({"d", "X c"}));
 }
@@ -230,6 +241,17 @@ TEST_F(SuccessorChoice, AKeptSequenceForOtherStatesDoesNotCondemnThisOne) {
   // b is a trap, but not around this state; c does not keep a from holding.
   state::_until_avoid_seqs[f("F a")] = {set({"F a"}), set({"b", "c"}), set({"b"})};
   EXPECT_NE(s.get_next_pair(1), state::empty_pair());
+}
+
+using SearchStateDeathTest = FormulaTest;
+
+TEST_F(SearchStateDeathTest, BrokenInvariantsAbortWithTheirOwnTexts) {
+  root("G a & F b");
+  kf_prt_set explored;
+  EXPECT_DEATH(state(f("G a")).distinguish_states(explored),
+               "progression/fulfilment_search.cpp:[0-9]+: "
+               ".*nondeter_prog_state::distinguish_states.*: Assertion `f != __null' failed");
+  EXPECT_DEATH(state::UC(f("F b"), nullptr), "Assertion `ucore != __null' failed");
 }
 
 using SearchByCores = FormulaTest;

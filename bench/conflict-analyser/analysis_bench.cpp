@@ -4,14 +4,14 @@
 #include <iostream>
 
 #include "bench_support.h"
-#include "conflict.h"
-#include "conflict_files.h"
-#include "dom_goals_parser.h"
+#include "conflict/conflict.h"
+#include "program/conflict_files.h"
+#include "reader/dom_goals_parser.h"
+#include "reader/text_file.h"
 #include "tableau/construction.h"
 #include "tableau/refinement.h"
 #include "tableau/tableaux_dot.h"
 #include "test_support/files.h"
-#include "text_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "bench_support.h"
-#include "dom_goals_parser.h"
+#include "reader/dom_goals_parser.h"
 #include "tableau/construction.h"
 #include "tableau/refinement.h"
 

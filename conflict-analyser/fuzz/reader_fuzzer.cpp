@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "dom_goals_parser.h"
-#include "parser.h"
+#include "reader/dom_goals_parser.h"
+#include "reader/parser.h"
+#include "reader/utf8.h"
 #include "support/failure.h"
 #include "tableau/formula_text.h"
-#include "utf8.h"
 
 namespace {
 

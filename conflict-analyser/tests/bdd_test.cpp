@@ -1,7 +1,7 @@
-#include "bdd.h"
+#include "conflict/bdd.h"
 
+#include "conflict/utils.h"
 #include "helpers.h"
-#include "utils.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "conflict_files.h"
+#include "program/conflict_files.h"
 
 #include "helpers.h"
 #include "tableau/set_aux.h"

@@ -1,12 +1,12 @@
-#include "conflict.h"
+#include "conflict/conflict.h"
 
-#include "boundary_conditions.h"
+#include "conflict/boundary_conditions.h"
+#include "conflict/path_walk.h"
+#include "conflict/utils.h"
 #include "helpers.h"
 #include "literal.h"
-#include "path_walk.h"
 #include "tableau/ltl.h"
 #include "tableau/tags.h"
-#include "utils.h"
 
 namespace Conflict {
 namespace {

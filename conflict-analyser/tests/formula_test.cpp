@@ -1,10 +1,10 @@
+#include "conflict/utils.h"
 #include "helpers.h"
 #include "literal.h"
-#include "output_syntax.h"
+#include "program/output_syntax.h"
 #include "tableau/closure.h"
 #include "tableau/ltl.h"
 #include "tableau/set_aux.h"
-#include "utils.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "helpers.h"
 
-#include "parser.h"
+#include "reader/parser.h"
 #include "support/failure.h"
 #include "tableau/construction.h"
 #include "tableau/refinement.h"

@@ -1,12 +1,12 @@
 #include "literal.h"
 
+#include "conflict/utils.h"
 #include "tableau/construction.h"
 #include "tableau/ltl.h"
 #include "tableau/relation_algebra.h"
 #include "tableau/set_aux.h"
 #include "tableau/tableaux_dot.h"
 #include "tableau/tags.h"
-#include "utils.h"
 
 namespace literal {
 namespace {

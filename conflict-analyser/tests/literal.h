@@ -1,7 +1,7 @@
 // The algorithms as they are defined, slow and plain. The tests compare the fast ones with them.
 #pragma once
 
-#include "path_formula.h"
+#include "conflict/path_formula.h"
 #include "tableau/tableaux.h"
 
 namespace literal {

@@ -2,8 +2,8 @@
 #include <map>
 #include <regex>
 
-#include "console.h"
 #include "helpers.h"
+#include "support/console.h"
 #include "test_support/files.h"
 #include "test_support/process.h"
 

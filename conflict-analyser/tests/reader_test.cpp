@@ -1,11 +1,11 @@
 #include <sstream>
 
-#include "dom_goals_parser.h"
 #include "helpers.h"
-#include "lexer.h"
-#include "parse_table.h"
-#include "parser.h"
-#include "utf8.h"
+#include "reader/dom_goals_parser.h"
+#include "reader/lexer.h"
+#include "reader/parse_table.h"
+#include "reader/parser.h"
+#include "reader/utf8.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "conflict/utils.h"
 #include "helpers.h"
 #include "literal.h"
 #include "tableau/construction.h"
@@ -5,7 +6,6 @@
 #include "tableau/refinement.h"
 #include "tableau/tableaux_dot.h"
 #include "tableau/tags.h"
-#include "utils.h"
 
 namespace Tableaux {
 namespace {

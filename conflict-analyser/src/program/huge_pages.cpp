@@ -18,14 +18,30 @@ void advise_huge_pages([[maybe_unused]] void* block, [[maybe_unused]] size_t siz
 #endif
 }
 
-}  // namespace
-
-void* operator new(size_t size) {
+void* allocate(size_t size) noexcept {
   void* const block = std::malloc(size == 0 ? 1 : size);
-  if (block == nullptr) throw std::bad_alloc();
-  advise_huge_pages(block, size);
+  if (block != nullptr) advise_huge_pages(block, size);
   return block;
 }
 
+void* allocate_or_throw(size_t size) {
+  void* const block = allocate(size);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+
+}  // namespace
+
+// Every plain form is replaced, so that whatever a block was allocated with, it is freed by the
+// same allocator. The aligned forms keep their own pairs.
+void* operator new(size_t size) { return allocate_or_throw(size); }
+void* operator new[](size_t size) { return allocate_or_throw(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+
 void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, size_t) noexcept { std::free(block); }
+void operator delete[](void* block, size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }

@@ -4,14 +4,34 @@
 
 #include <utility>
 
+#include "formula/connectives.h"
+#include "formula/walk.h"
+
 namespace kelvo {
 
 using enum kelvo_formula::opkind;
 using Minisat::Lit;
 
+namespace {
+
+// The nodes below the Ands, Ors and Nots of f: those that have a variable of their own.
+void add_leaves(kelvo_formula* f, std::vector<kelvo_formula*>& leaves) {
+  walk(f, [&](kelvo_formula* x) {
+    if (x->is_junction() || x->oper() == kelvo_formula::Not) return true;
+    leaves.push_back(x);
+    return false;
+  });
+}
+
+}  // namespace
+
 // One solver with a variable for each formula it has seen.
 class check_solver::session {
  public:
+  explicit session(purpose use) {
+    if (use == models) _solver.phase_saving = 0;
+  }
+
   // Makes `f` hold for good, where `held` already does. False when f does not extend `held`.
   bool extend(kelvo_formula*& held, kelvo_formula* f) {
     std::vector<kelvo_formula*> added;
@@ -21,7 +41,10 @@ class check_solver::session {
     }
     if (link != held) return false;
     const int before = _solver.nVars();
-    for (kelvo_formula* conjunct : added) require(conjunct, true);
+    for (kelvo_formula* conjunct : added) {
+      require(conjunct, true);
+      add_leaves(conjunct, _held_leaves);
+    }
     _useful_variables += _solver.nVars() - before;
     held = f;
     return true;
@@ -35,6 +58,16 @@ class check_solver::session {
     return _solver.solve(_assumptions);
   }
 
+  // Of the last answer, which must have been yes.
+  kf_prt_set model_of(std::span<kelvo_formula* const> formulas) {
+    std::vector<kelvo_formula*> leaves = _held_leaves;
+    for (kelvo_formula* f : formulas) add_leaves(f, leaves);
+    std::vector<kelvo_formula*> literals;
+    literals.reserve(leaves.size());
+    for (kelvo_formula* leaf : leaves) literals.push_back(literal_of(leaf));
+    return kf_prt_set(std::move(literals));
+  }
+
   // A satisfiable answer has to assign every variable, also those of questions long past.
   bool is_cluttered() const {
     return _solver.nVars() > 2 * (_useful_variables + _largest_question) + 200;
@@ -46,8 +79,21 @@ class check_solver::session {
  private:
   struct encoding {
     Minisat::Var variable = -1;
-    bool has_clauses[2] = {};  // For the formula being false, and true.
+    bool has_clauses[2] = {};           // For the formula being false, and true.
+    kelvo_formula* negation = nullptr;  // Of a leaf, once a model has asked for it.
   };
+
+  // The leaf or its negation, as the last model has it. Constants hold their value whatever their
+  // variable says.
+  kelvo_formula* literal_of(kelvo_formula* leaf) {
+    if (leaf->oper() == True) return leaf;
+    encoding& known = _encodings[leaf];
+    if (leaf->oper() != False && _solver.modelValue(known.variable) == Minisat::lbool(true)) {
+      return leaf;
+    }
+    if (known.negation == nullptr) known.negation = make_not(leaf);
+    return known.negation;
+  }
 
   // Whether f has the value `value` only when both its operands have it.
   static bool needs_both(const kelvo_formula* f, bool value) {
@@ -93,23 +139,35 @@ class check_solver::session {
   Minisat::Solver _solver;
   Minisat::vec<Lit> _assumptions;
   kelvo_formula::kf_map<encoding> _encodings;
+  // Those of `global` and `avoid`, each of which is part of every question.
+  std::vector<kelvo_formula*> _held_leaves;
   int _useful_variables = 0;
   int _largest_question = 0;
 };
 
-check_solver::check_solver() = default;
+check_solver::check_solver(purpose use) : _use(use) {}
 check_solver::~check_solver() = default;
 
 bool check_solver::satisfiable(kelvo_formula* global, kelvo_formula* avoid,
                                std::span<kelvo_formula* const> formulas) {
+  return session_for(global, avoid).solve(formulas);
+}
+
+kf_prt_set check_solver::model(kelvo_formula* global, kelvo_formula* avoid,
+                               std::span<kelvo_formula* const> formulas) {
+  session& asked = session_for(global, avoid);
+  return asked.solve(formulas) ? asked.model_of(formulas) : kf_prt_set();
+}
+
+check_solver::session& check_solver::session_for(kelvo_formula* global, kelvo_formula* avoid) {
   const auto holds_both = [&] {
     return _session->extend(_session->global, global) && _session->extend(_session->avoid, avoid);
   };
   if (_session == nullptr || _session->is_cluttered() || !holds_both()) {
-    _session = std::make_unique<session>();
+    _session = std::make_unique<session>(_use);
     holds_both();
   }
-  return _session->solve(formulas);
+  return *_session;
 }
 
 void check_solver::reset() { _session.reset(); }

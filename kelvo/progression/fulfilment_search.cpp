@@ -133,7 +133,7 @@ kf_prt_set nondeter_prog_state::distinguish_states(kf_prt_set& explored) {
   kf_prt_set shared = f->to_set();
   for (;;) {
     kelvo_formula* news = make_or(fulfilment(), negation_next(AND(shared)));
-    const kf_prt_set transition = make_and(news, create_check_formula(explored, nullptr))->SAT();
+    const kf_prt_set transition = transition_model(explored, nullptr, news);
     if (transition.empty()) return shared;
 
     kelvo_formula* pre_state = previous_state(explored, transition);

@@ -25,6 +25,8 @@ void nondeter_prog_state::reset() {
   _until_avoid_seqs.clear();
   _hist_map.clear();
   _solver.reset();
+  _search_solver.reset();
+  _step_solver.reset();
 }
 
 void nondeter_prog_state::set_global() {

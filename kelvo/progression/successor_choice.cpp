@@ -16,13 +16,12 @@ successor nondeter_prog_state::get_next_pair(size_t /*depth*/) {
 
   update_unsatisfied();
   if (_avoid == kelvo_formula::FALSE()) return empty_pair();
-  kelvo_formula* transitions = conjoin(_flatted, _avoid);
   if (!_unsatisfied.empty()) {
-    const kf_prt_set fulfilling = make_and(fulfilment(), transitions)->SAT();
+    const kf_prt_set fulfilling = _step_solver.model(nullptr, _avoid, {{fulfilment(), _flatted}});
     if (!fulfilling.empty()) return assignment_pair(fulfilling);
   }
 
-  const kf_prt_set any = transitions->SAT();
+  const kf_prt_set any = _step_solver.model(nullptr, _avoid, {&_flatted, 1});
   if (any.empty()) {
     avoid_dead_state();
     return empty_pair();

@@ -50,8 +50,8 @@ class nondeter_prog_state::sequence_search {
   }
 
   kf_prt_set find_escape() const {
-    if (_pos > 0) return create_check_formula(_states, OR(_seq[_pos]))->SAT();
-    return make_and(create_check_formula(_states, nullptr), fulfilment())->SAT();
+    if (_pos > 0) return transition_model(_states, OR(_seq[_pos]), nullptr);
+    return transition_model(_states, nullptr, fulfilment());
   }
 
   void explore(const kf_prt_set& transition) {

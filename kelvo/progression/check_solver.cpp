@@ -14,9 +14,6 @@ using Minisat::lbool;
 using Minisat::Lit;
 
 // One solver with a variable for each formula it has seen.
-//
-// The solver decides only the variables of the formulas in question. Those of earlier questions may
-// stay unassigned: each of their clauses holds once its own variable is false.
 class check_solver::session {
  public:
   explicit session(purpose use) {
@@ -34,7 +31,7 @@ class check_solver::session {
     const int before = _solver.nVars();
     for (kelvo_formula* conjunct : added) {
       require(conjunct, true);
-      decide_on(conjunct, _held_leaves, true);
+      add_leaves(conjunct, _held_leaves);
     }
     _useful_variables += _solver.nVars() - before;
     held = f;
@@ -46,27 +43,22 @@ class check_solver::session {
     _assumptions.clear();
     for (kelvo_formula* f : formulas) _assumptions.push(implying(f, true));
     _largest_question = std::max(_largest_question, _solver.nVars() - before);
-    _question_leaves.clear();
-    for (kelvo_formula* f : formulas) decide_on(f, _question_leaves, false);
-    const bool answer = _solver.solve(_assumptions);
-    for (Minisat::Var variable : _decided) _solver.setDecisionVar(variable, false);
-    _decided.clear();
-    return answer;
+    return _solver.solve(_assumptions);
   }
 
-  // Of the last answer, which must have been yes.
-  kf_prt_set model_of() {
+  // Of the last answer, which must have been yes, to these formulas.
+  kf_prt_set model_of(std::span<kelvo_formula* const> formulas) {
+    std::vector<leaf> leaves = _held_leaves;
+    for (kelvo_formula* f : formulas) add_leaves(f, leaves);
     std::vector<kelvo_formula*> literals;
-    literals.reserve(_held_leaves.size() + _question_leaves.size());
-    for (auto* leaves : {&_held_leaves, &_question_leaves}) {
-      for (kelvo_formula* leaf : *leaves) literals.push_back(literal_of(leaf));
-    }
+    literals.reserve(leaves.size());
+    for (const leaf& entry : leaves) literals.push_back(literal_of(entry));
     return kf_prt_set(std::move(literals));
   }
 
   // A satisfiable answer has to assign every variable, also those of questions long past.
   bool is_cluttered() const {
-    return _solver.nVars() > 2 * (_useful_variables + _largest_question) + 200;
+    return _solver.nVars() > 2 * (_useful_variables + _largest_question) + 10;
   }
 
   kelvo_formula* global = nullptr;
@@ -78,41 +70,27 @@ class check_solver::session {
     bool has_clauses[2] = {};           // For the formula being false, and true.
     kelvo_formula* negation = nullptr;  // Of a leaf, once a model has asked for it.
   };
+  // A node other than And, Or and Not, and its encoding, which stays in place.
+  using leaf = std::pair<kelvo_formula*, encoding*>;
 
-  // Lets the solver decide the variables below f, for good or for the next question, and collects
-  // the leaves.
-  void decide_on(kelvo_formula* f, std::vector<kelvo_formula*>& leaves, bool for_good) {
+  // The nodes below the Ands, Ors and Nots of f, which has been encoded: those with a variable of
+  // their own.
+  void add_leaves(kelvo_formula* f, std::vector<leaf>& leaves) {
     walk(f, [&](kelvo_formula* x) {
-      const bool is_leaf = !x->is_junction() && x->oper() != Not;
-      if (is_leaf) leaves.push_back(x);
-      if (x->oper() != Not) decide(x, for_good);
-      return !is_leaf;
+      if (x->is_junction() || x->oper() == Not) return true;
+      leaves.push_back({x, &_encodings.find(x)->second});
+      return false;
     });
-  }
-
-  void decide(kelvo_formula* f, bool for_good) {
-    const auto known = _encodings.find(f);
-    if (known == _encodings.end() || known->second.variable < 0) return;
-    const Minisat::Var variable = known->second.variable;
-    if (static_cast<size_t>(variable) >= _always_decided.size()) {
-      _always_decided.resize(_solver.nVars());
-    }
-    if (_always_decided[variable]) return;
-    _always_decided[variable] = for_good;
-    _solver.setDecisionVar(variable, true);
-    if (!for_good) _decided.push_back(variable);
   }
 
   // The leaf or its negation, as the last model has it. Constants hold their value whatever their
   // variable says.
-  kelvo_formula* literal_of(kelvo_formula* leaf) {
-    if (leaf->oper() == True) return leaf;
-    encoding& known = _encodings[leaf];
-    if (leaf->oper() != False && _solver.modelValue(known.variable) == lbool(true)) {
-      return leaf;
-    }
-    if (known.negation == nullptr) known.negation = make_not(leaf);
-    return known.negation;
+  kelvo_formula* literal_of(const leaf& entry) {
+    const auto [f, known] = entry;
+    if (f->oper() == True) return f;
+    if (f->oper() != False && _solver.modelValue(known->variable) == lbool(true)) return f;
+    if (known->negation == nullptr) known->negation = make_not(f);
+    return known->negation;
   }
 
   // Whether f has the value `value` only when both its operands have it.
@@ -130,7 +108,7 @@ class check_solver::session {
   Lit implying(kelvo_formula* f, bool value) {
     if (f->oper() == Not) return implying(f->r_kf(), !value);
     encoding& known = _encodings[f];
-    if (known.variable < 0) known.variable = _solver.newVar(l_Undef, false);
+    if (known.variable < 0) known.variable = _solver.newVar();
     const Lit literal = Minisat::mkLit(known.variable, !value);
     if (!std::exchange(known.has_clauses[value], true)) {
       if (f->is_junction()) add_clauses(literal, f, value);
@@ -159,13 +137,8 @@ class check_solver::session {
   Minisat::Solver _solver;
   Minisat::vec<Lit> _assumptions;
   kelvo_formula::kf_map<encoding> _encodings;
-  // Those of `global` and `avoid`, each of which is part of every question, and of the last
-  // question.
-  std::vector<kelvo_formula*> _held_leaves;
-  std::vector<kelvo_formula*> _question_leaves;
-  // The variables decided for the last question only, and those decided in every question.
-  std::vector<Minisat::Var> _decided;
-  std::vector<bool> _always_decided;
+  // Those of `global` and `avoid`, each of which is part of every question.
+  std::vector<leaf> _held_leaves;
   int _useful_variables = 0;
   int _largest_question = 0;
 };
@@ -181,7 +154,7 @@ bool check_solver::satisfiable(kelvo_formula* global, kelvo_formula* avoid,
 kf_prt_set check_solver::model(kelvo_formula* global, kelvo_formula* avoid,
                                std::span<kelvo_formula* const> formulas) {
   session& asked = session_for(global, avoid);
-  return asked.solve(formulas) ? asked.model_of() : kf_prt_set();
+  return asked.solve(formulas) ? asked.model_of(formulas) : kf_prt_set();
 }
 
 check_solver::session& check_solver::session_for(kelvo_formula* global, kelvo_formula* avoid) {

@@ -212,6 +212,8 @@ class nondeter_prog_state {
   // The globally conjuncts of the first state, and the unfolding of all that always holds.
   static inline kf_prt_set _globals;
   static inline kelvo_formula* _global_flatted_formula = nullptr;
+  // Conjunctions without the global conjuncts, by `erase_global`; null where nothing is left.
+  static inline kelvo_formula::kf_map<kelvo_formula*> _own_parts;
   static inline bool _global_not_set = true;
   static inline kelvo_formula* _input_flatted = nullptr;
   // The avoid constraint, the formulas it bars, and the latest of them.

@@ -263,7 +263,7 @@ class nondeter_prog_state {
   // of the successor choice, which the global formula does not constrain.
   static inline check_solver _solver;
   static inline check_solver _search_solver{check_solver::models};
-  static inline check_solver _step_solver{check_solver::models};
+  static inline check_solver _step_solver;
 };
 
 }  // namespace kelvo

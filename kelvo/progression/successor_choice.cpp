@@ -16,12 +16,15 @@ successor nondeter_prog_state::get_next_pair(size_t /*depth*/) {
 
   update_unsatisfied();
   if (_avoid == kelvo_formula::FALSE()) return empty_pair();
-  if (!_unsatisfied.empty()) {
-    const kf_prt_set fulfilling = _step_solver.model(nullptr, _avoid, {{fulfilment(), _flatted}});
-    if (!fulfilling.empty()) return assignment_pair(fulfilling);
+  kelvo_formula* transitions = conjoin(_flatted, _avoid);
+  // The model decides the path of the search, and that of a fresh solver serves it best. Only a
+  // fulfilment that is there to be found is worth a fresh solver.
+  if (!_unsatisfied.empty() &&
+      _step_solver.satisfiable(nullptr, _avoid, {{fulfilment(), _flatted}})) {
+    return assignment_pair(make_and(fulfilment(), transitions)->SAT());
   }
 
-  const kf_prt_set any = _step_solver.model(nullptr, _avoid, {&_flatted, 1});
+  const kf_prt_set any = transitions->SAT();
   if (any.empty()) {
     avoid_dead_state();
     return empty_pair();

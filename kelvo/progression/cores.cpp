@@ -51,12 +51,10 @@ bool nondeter_prog_state::has_transition(std::span<const kf_prt_set> conjuncts,
   return _solver.satisfiable(_global_flatted_formula, _avoid, formulas);
 }
 
-kf_prt_set nondeter_prog_state::transition_model(const kf_prt_set& states, kelvo_formula* target,
+kf_prt_set nondeter_prog_state::transition_model(const kf_prt_set& states,
                                                  kelvo_formula* condition) {
-  std::vector<kelvo_formula*> formulas;
-  if (condition != nullptr) formulas.push_back(condition);
+  std::vector<kelvo_formula*> formulas{condition};
   if (kelvo_formula* from = own_parts(states)) formulas.push_back(from->flatted());
-  if (target != nullptr) formulas.push_back(negation_next(target));
   return _search_solver.model(_global_flatted_formula, _avoid, formulas);
 }
 

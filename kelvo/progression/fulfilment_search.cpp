@@ -50,8 +50,8 @@ class nondeter_prog_state::sequence_search {
   }
 
   kf_prt_set find_escape() const {
-    if (_pos > 0) return transition_model(_states, OR(_seq[_pos]), nullptr);
-    return transition_model(_states, nullptr, fulfilment());
+    if (_pos > 0) return create_check_formula(_states, OR(_seq[_pos]))->SAT();
+    return make_and(create_check_formula(_states, nullptr), fulfilment())->SAT();
   }
 
   void explore(const kf_prt_set& transition) {
@@ -133,7 +133,7 @@ kf_prt_set nondeter_prog_state::distinguish_states(kf_prt_set& explored) {
   kf_prt_set shared = f->to_set();
   for (;;) {
     kelvo_formula* news = make_or(fulfilment(), negation_next(AND(shared)));
-    const kf_prt_set transition = transition_model(explored, nullptr, news);
+    const kf_prt_set transition = transition_model(explored, news);
     if (transition.empty()) return shared;
 
     kelvo_formula* pre_state = previous_state(explored, transition);

@@ -244,10 +244,9 @@ class nondeter_prog_state {
   // Whether the check formula of `from` has a model in which `condition` (may be null) holds.
   static bool has_transition(kelvo_formula* from, kelvo_formula* condition);
   static bool has_transition(std::span<const kf_prt_set> conjuncts, kelvo_formula* condition);
-  // A model of the check formula of `states` and `target` in which `condition` (may be null)
-  // holds, as `kelvo_formula::SAT` would give one; empty when there is none.
-  static kf_prt_set transition_model(const kf_prt_set& states, kelvo_formula* target,
-                                     kelvo_formula* condition);
+  // A model of the check formula of `states` in which `condition` holds, as `kelvo_formula::SAT`
+  // would give one; empty when there is none.
+  static kf_prt_set transition_model(const kf_prt_set& states, kelvo_formula* condition);
   static kf_prt_set core_by_halving(const kf_prt_set& conjuncts, kelvo_formula* condition);
 
   void avoid_dead_state();
@@ -259,11 +258,12 @@ class nondeter_prog_state {
   kelvo_formula* _state;
   kelvo_formula* _flatted;
 
-  // For the yes or no questions, for the models of the fulfilment search, and for the transitions
-  // of the successor choice, which the global formula does not constrain.
+  // For the yes or no questions and the models of distinguish_states, and for those of the
+  // successor choice, which the global formula does not constrain.
   static inline check_solver _solver;
   static inline check_solver _search_solver{check_solver::models};
   static inline check_solver _step_solver;
+  static inline check_solver _step_model_solver{check_solver::models};
 };
 
 }  // namespace kelvo

@@ -24,7 +24,7 @@ successor nondeter_prog_state::get_next_pair(size_t /*depth*/) {
     return assignment_pair(make_and(fulfilment(), transitions)->SAT());
   }
 
-  const kf_prt_set any = transitions->SAT();
+  const kf_prt_set any = _step_model_solver.model(nullptr, _avoid, {&_flatted, 1});
   if (any.empty()) {
     avoid_dead_state();
     return empty_pair();

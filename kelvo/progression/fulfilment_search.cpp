@@ -49,6 +49,8 @@ class nondeter_prog_state::sequence_search {
     }
   }
 
+  // From a fresh solver: the escapes that a kept solver finds lead the search astray in some
+  // families.
   kf_prt_set find_escape() const {
     if (_pos > 0) return create_check_formula(_states, OR(_seq[_pos]))->SAT();
     return make_and(create_check_formula(_states, nullptr), fulfilment())->SAT();

@@ -17,8 +17,8 @@ successor nondeter_prog_state::get_next_pair(size_t /*depth*/) {
   update_unsatisfied();
   if (_avoid == kelvo_formula::FALSE()) return empty_pair();
   kelvo_formula* transitions = conjoin(_flatted, _avoid);
-  // The model decides the path of the search, and that of a fresh solver serves it best. Only a
-  // fulfilment that is there to be found is worth a fresh solver.
+  // Which fulfilment is taken steers the search more than which other transition: a fresh solver
+  // chooses the ones that serve it well, and is asked only when there is one to be found.
   if (!_unsatisfied.empty() &&
       _step_solver.satisfiable(nullptr, _avoid, {{fulfilment(), _flatted}})) {
     return assignment_pair(make_and(fulfilment(), transitions)->SAT());

@@ -55,8 +55,11 @@ kelvo_formula* nondeter_prog_state::negation_next(kelvo_formula* f) {
 
 kelvo_formula* nondeter_prog_state::erase_global(kelvo_formula* f) {
   if (f->oper() != And) return f->is_globally() && _globals.contains(f) ? nullptr : f;
+  // The search asks this of the same states again and again.
+  const auto known = _own_parts.find(f);
+  if (known != _own_parts.end()) return known->second;
   kelvo_formula* left = erase_global(f->l_kf());
-  return conjoin(left, erase_global(f->r_kf()));
+  return _own_parts[f] = conjoin(left, erase_global(f->r_kf()));
 }
 
 bool nondeter_prog_state::contain(kelvo_formula* f1, kelvo_formula* f2) {

@@ -9,6 +9,15 @@ namespace {
 
 std::string text_or_null(const kelvo_formula* f) { return f != nullptr ? f->to_string() : "NULL"; }
 
+// The Or of the states without their global conjuncts; null when none has others.
+kelvo_formula* own_parts(const kf_prt_set& states) {
+  std::vector<kelvo_formula*> parts;
+  for (kelvo_formula* state : states) {
+    if (kelvo_formula* own = nondeter_prog_state::erase_global(state)) parts.push_back(own);
+  }
+  return nondeter_prog_state::OR(kf_prt_set(std::move(parts)));
+}
+
 }  // namespace
 
 kelvo_formula* nondeter_prog_state::create_check_formula(kelvo_formula* a, kelvo_formula* b) {
@@ -23,11 +32,7 @@ kelvo_formula* nondeter_prog_state::transitions_with(kelvo_formula* from,
 
 kelvo_formula* nondeter_prog_state::create_check_formula(const kf_prt_set& states,
                                                          kelvo_formula* b) {
-  std::vector<kelvo_formula*> own_parts;
-  for (kelvo_formula* state : states) {
-    if (kelvo_formula* own = erase_global(state)) own_parts.push_back(own);
-  }
-  return create_check_formula(OR(kf_prt_set(std::move(own_parts))), b);
+  return create_check_formula(own_parts(states), b);
 }
 
 kelvo_formula* nondeter_prog_state::escape_from(kelvo_formula* target, size_t layer) {
@@ -48,6 +53,13 @@ bool nondeter_prog_state::has_transition(std::span<const kf_prt_set> conjuncts,
     for (kelvo_formula* conjunct : group) formulas.push_back(conjunct->flatted());
   }
   return _solver.satisfiable(_global_flatted_formula, _avoid, formulas);
+}
+
+kf_prt_set nondeter_prog_state::transition_model(const kf_prt_set& states,
+                                                 kelvo_formula* condition) {
+  std::vector<kelvo_formula*> formulas{condition};
+  if (kelvo_formula* from = own_parts(states)) formulas.push_back(from->flatted());
+  return _search_solver.model(_global_flatted_formula, _avoid, formulas);
 }
 
 bool nondeter_prog_state::is_invariant(kelvo_formula* f) {

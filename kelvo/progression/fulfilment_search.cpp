@@ -56,7 +56,9 @@ class nondeter_prog_state::sequence_search {
     }
   }
 
-  // At layer 0 the walk asks with the operands the other way round, which may give another model.
+  // From a fresh solver: the escapes that a kept solver finds lead the search astray in some
+  // families. At layer 0 the walk asks with the operands the other way round, which may give
+  // another model.
   kf_prt_set find_escape(asker question) const {
     if (_pos > 0) return create_check_formula(_states, OR(_seq[_pos]))->SAT();
     kelvo_formula* check = create_check_formula(_states, nullptr);
@@ -144,7 +146,7 @@ kf_prt_set nondeter_prog_state::distinguish_states(kf_prt_set& explored) {
   kf_prt_set shared = f->to_set();
   for (;;) {
     kelvo_formula* news = make_or(fulfilment(), negation_next(AND(shared)));
-    const kf_prt_set transition = make_and(news, create_check_formula(explored, nullptr))->SAT();
+    const kf_prt_set transition = transition_model(explored, news);
     if (transition.empty()) return shared;
 
     kelvo_formula* pre_state = previous_state(explored, transition);

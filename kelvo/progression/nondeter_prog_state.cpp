@@ -24,11 +24,16 @@ void nondeter_prog_state::reset() {
   _pre_seq_hist.clear();
   _until_avoid_seqs.clear();
   _hist_map.clear();
+  _own_parts.clear();
   _solver.reset();
+  _search_solver.reset();
+  _step_solver.reset();
+  _step_model_solver.reset();
 }
 
 void nondeter_prog_state::set_global() {
   _globals.insert(_state->to_set().filter(&kelvo_formula::is_globally));
+  _own_parts.clear();
   _global_flatted_formula = _globals.empty() ? nullptr : AND(_globals)->flatted();
 }
 

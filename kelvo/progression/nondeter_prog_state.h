@@ -212,6 +212,8 @@ class nondeter_prog_state {
   // The globally conjuncts of the first state, and the unfolding of all that always holds.
   static inline kf_prt_set _globals;
   static inline kelvo_formula* _global_flatted_formula = nullptr;
+  // Conjunctions without the global conjuncts, by `erase_global`; null where nothing is left.
+  static inline kelvo_formula::kf_map<kelvo_formula*> _own_parts;
   static inline bool _global_not_set = true;
   static inline kelvo_formula* _input_flatted = nullptr;
   // The avoid constraint, the formulas it bars, and the latest of them.
@@ -246,6 +248,9 @@ class nondeter_prog_state {
   // Whether the check formula of `from` has a model in which `condition` (may be null) holds.
   static bool has_transition(kelvo_formula* from, kelvo_formula* condition);
   static bool has_transition(std::span<const kf_prt_set> conjuncts, kelvo_formula* condition);
+  // A model of the check formula of `states` in which `condition` holds, as `kelvo_formula::SAT`
+  // would give one; empty when there is none.
+  static kf_prt_set transition_model(const kf_prt_set& states, kelvo_formula* condition);
   static kf_prt_set core_by_halving(const kf_prt_set& conjuncts, kelvo_formula* condition);
 
   void avoid_dead_state();
@@ -257,7 +262,12 @@ class nondeter_prog_state {
   kelvo_formula* _state;
   kelvo_formula* _flatted;
 
+  // For the yes or no questions and the models of distinguish_states, and for those of the
+  // successor choice, which the global formula does not constrain.
   static inline check_solver _solver;
+  static inline check_solver _search_solver{check_solver::models};
+  static inline check_solver _step_solver;
+  static inline check_solver _step_model_solver{check_solver::models};
 };
 
 }  // namespace kelvo

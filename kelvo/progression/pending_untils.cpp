@@ -1,5 +1,6 @@
 // From models to transitions, and the batches of Untils that the path has to fulfil.
 
+#include "formula/walk.h"
 #include "progression/nondeter_prog_state.h"
 
 namespace kelvo {
@@ -11,7 +12,12 @@ kf_prt_set nondeter_prog_state::current_in(const kf_prt_set& model) {
 }
 
 kelvo_formula* nondeter_prog_state::next_in(const kf_prt_set& model, kelvo_formula* flatted) {
-  return next_in(model, flatted->leaves());
+  std::vector<kelvo_formula*> bodies;
+  walk(flatted, [&](kelvo_formula* f) {
+    if (f->oper() == Next && model.contains(f)) bodies.push_back(f->r_kf());
+    return f->is_junction();
+  });
+  return bodies.empty() ? kelvo_formula::TRUE() : convert_to_formula(kf_prt_set(std::move(bodies)));
 }
 
 kelvo_formula* nondeter_prog_state::next_in(const kf_prt_set& model, const kf_prt_set& leaves) {

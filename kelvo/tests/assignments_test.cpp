@@ -38,6 +38,17 @@ TEST_F(Assignments, ModelsNameEveryLeaf) {
   EXPECT_EQ(f("p & !p")->SAT(), set({}));
   EXPECT_EQ(f("p & true")->SAT(), set({"p", "true"}));
   EXPECT_EQ(f("p & false")->SAT(), set({}));
+
+  // A solver kept for models gives the same literals, also over what it holds for every question.
+  check_solver solver(check_solver::models);
+  for (const char* text : {"true", "false", "X p", "(p | X q) & !p", "p & !p", "p & true"}) {
+    kelvo_formula* formula = f(text);
+    EXPECT_EQ(solver.model(nullptr, nullptr, {&formula, 1}), formula->SAT()) << text;
+  }
+  kelvo_formula* held = f("!p & true");
+  kelvo_formula* asked = f("p | X q");
+  EXPECT_EQ(solver.model(f("r"), held, {&asked, 1}), set({"!p", "X q", "r", "true"}));
+  EXPECT_EQ(solver.model(nullptr, make_and(held, f("false")), {&asked, 1}), set({}));
 }
 
 TEST_F(Assignments, HugeEncodings) {
@@ -58,9 +69,16 @@ TEST_F(Assignments, HugeEncodings) {
   EXPECT_EQ(make_and(make_not(f(parity)), f(parity))->SAT(), set({}));
 }
 
-TEST_F(Assignments, BothSolversAgreeWithTruthTables) {
+// The atoms of a model, whatever their values.
+kf_prt_set leaves_of(const kf_prt_set& model) {
+  kf_prt_set both = model.map([](kelvo_formula* literal) { return complement(literal); });
+  both.insert(model);
+  return both;
+}
+
+TEST_F(Assignments, AllSolversAgreeWithTruthTables) {
   random_formulas random(3);
-  check_solver solver;
+  check_solver solver, model_solver(check_solver::models);
   kelvo_formula* background = nullptr;
   for (int i = 0; i < 2000; ++i) {
     // Mostly the background grows, as it does in the search; sometimes it is another one.
@@ -68,8 +86,18 @@ TEST_F(Assignments, BothSolversAgreeWithTruthTables) {
     kelvo_formula* negated = complement(f(random.formula(i % 9, 0)));
     kelvo_formula* question = make_and(background, negated);
     const bool expected = reference_sat(question->to_string());
-    ASSERT_EQ(!question->SAT().empty(), expected) << question->to_string();
+    const kf_prt_set fresh = question->SAT();
+    ASSERT_EQ(!fresh.empty(), expected) << question->to_string();
     ASSERT_EQ(solver.satisfiable(nullptr, background, {&negated, 1}), expected);
+
+    const kf_prt_set kept = model_solver.model(nullptr, background, {&negated, 1});
+    ASSERT_EQ(!kept.empty(), expected) << question->to_string();
+    if (kept.empty()) continue;
+    ASSERT_EQ(leaves_of(kept), leaves_of(fresh)) << question->to_string();
+    // The model assigns every leaf, so with it the question is satisfiable only if the model
+    // satisfies it.
+    ASSERT_TRUE(reference_sat(make_and(question, chain(kelvo_formula::And, kept))->to_string()))
+        << question->to_string();
   }
 }
 

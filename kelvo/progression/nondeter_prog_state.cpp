@@ -28,7 +28,6 @@ void nondeter_prog_state::reset() {
   _solver.reset();
   _search_solver.reset();
   _step_solver.reset();
-  _step_model_solver.reset();
 }
 
 void nondeter_prog_state::set_global() {

@@ -262,12 +262,11 @@ class nondeter_prog_state {
   kelvo_formula* _state;
   kelvo_formula* _flatted;
 
-  // For the yes or no questions and the models of distinguish_states, and for those of the
+  // For the yes or no questions and the models of distinguish_states, and for the question of the
   // successor choice, which the global formula does not constrain.
   static inline check_solver _solver;
   static inline check_solver _search_solver{check_solver::models};
   static inline check_solver _step_solver;
-  static inline check_solver _step_model_solver{check_solver::models};
 };
 
 }  // namespace kelvo

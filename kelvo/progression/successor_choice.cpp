@@ -18,14 +18,14 @@ successor nondeter_prog_state::get_next_pair(size_t /*depth*/) {
   update_unsatisfied();
   if (_avoid == kelvo_formula::FALSE()) return empty_pair();
   kelvo_formula* transitions = conjoin(_flatted, _avoid);
-  // Which fulfilment is taken steers the search more than which other transition: a fresh solver
-  // chooses the ones that serve it well, and is asked only when there is one to be found.
+  // The models taken here steer the search, and those of a fresh solver serve it well: a kept
+  // solver only tells whether a fulfilment is there to be found.
   if (!_unsatisfied.empty() &&
       _step_solver.satisfiable(nullptr, _avoid, {{fulfilment(), _flatted}})) {
     return assignment_pair(make_and(fulfilment(), transitions)->SAT());
   }
 
-  const kf_prt_set any = _step_model_solver.model(nullptr, _avoid, {&_flatted, 1});
+  const kf_prt_set any = transitions->SAT();
   if (any.empty()) {
     avoid_dead_state();
     return empty_pair();

@@ -4,7 +4,7 @@
 
 #include "checking/sat_solver.h"
 #include "formula/connectives.h"
-#include "formula/dnf_formula.h"
+#include "formula/dnf/dnf_formula.h"
 #include "formula/messages.h"
 
 namespace kelvo {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formula/orphan_file.h"
+#include "formula/sat/orphan_file.h"
 
 namespace kelvo {
 namespace {

@@ -1,7 +1,7 @@
 #include "checking/nondeter_checker.h"
 
 #include "formula/connectives.h"
-#include "formula/olg_formula.h"
+#include "formula/obligation/olg_formula.h"
 
 namespace kelvo {
 namespace {

@@ -1,7 +1,7 @@
 #include "checking/sat_solver.h"
 
 #include "formula/formula_text.h"
-#include "formula/olg_formula.h"
+#include "formula/obligation/olg_formula.h"
 
 namespace kelvo {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "formula/dnf_formula.h"
-#include "formula/olg_item.h"
+#include "formula/dnf/dnf_formula.h"
+#include "formula/obligation/olg_item.h"
 
 namespace kelvo {
 

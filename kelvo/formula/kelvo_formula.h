@@ -194,7 +194,7 @@ class kelvo_formula {
   // The conjunction without its markers.
   kelvo_formula* normal();
 
-  // ---- Propositional satisfiability (assignments.cpp)
+  // ---- Propositional satisfiability (sat/assignments.cpp)
 
   // One satisfying assignment: every leaf, or its negation. Empty when there is none.
   kf_prt_set SAT();

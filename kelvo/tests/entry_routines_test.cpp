@@ -1,7 +1,7 @@
 #include "checking/entry_routines.h"
 
 #include "checking/deep_stack.h"
-#include "formula/orphan_file.h"
+#include "formula/sat/orphan_file.h"
 #include "tests/support/formula_test.h"
 
 namespace kelvo::testing {

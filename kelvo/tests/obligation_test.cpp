@@ -1,6 +1,6 @@
 #include <climits>
 
-#include "formula/olg_formula.h"
+#include "formula/obligation/olg_formula.h"
 #include "tests/support/formula_test.h"
 #include "tests/support/random_formulas.h"
 #include "tests/support/reference_checker.h"

@@ -1,7 +1,7 @@
 #include "tests/support/formula_test.h"
 
-#include "formula/dnf_formula.h"
-#include "formula/olg_item.h"
+#include "formula/dnf/dnf_formula.h"
+#include "formula/obligation/olg_item.h"
 #include "progression/nondeter_prog_state.h"
 
 namespace kelvo {

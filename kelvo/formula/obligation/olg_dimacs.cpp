@@ -2,10 +2,10 @@
 
 #include <minisat/core/Solver.h>
 
-#include "formula/dimacs_file.h"
 #include "formula/failure.h"
 #include "formula/messages.h"
-#include "formula/olg_item.h"
+#include "formula/obligation/olg_item.h"
+#include "formula/sat/dimacs_file.h"
 
 namespace kelvo {
 namespace {

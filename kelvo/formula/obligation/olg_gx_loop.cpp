@@ -1,7 +1,7 @@
 // What conjuncts of the form G (now | X next) force, one step after another.
 
 #include "formula/connectives.h"
-#include "formula/olg_formula.h"
+#include "formula/obligation/olg_formula.h"
 
 namespace kelvo {
 namespace {

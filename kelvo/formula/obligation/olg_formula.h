@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "formula/olg_item.h"
+#include "formula/obligation/olg_item.h"
 
 namespace kelvo {
 

@@ -1,4 +1,4 @@
-#include "formula/dnf_formula.h"
+#include "formula/dnf/dnf_formula.h"
 
 #include "formula/connectives.h"
 #include "formula/messages.h"

@@ -1,4 +1,4 @@
-#include "formula/dimacs_file.h"
+#include "formula/sat/dimacs_file.h"
 
 #include <fcntl.h>
 #include <minisat/core/Dimacs.h>
@@ -13,7 +13,7 @@
 
 #include "formula/failure.h"
 #include "formula/messages.h"
-#include "formula/orphan_file.h"
+#include "formula/sat/orphan_file.h"
 
 namespace kelvo {
 namespace {

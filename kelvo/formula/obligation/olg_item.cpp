@@ -1,4 +1,4 @@
-#include "formula/olg_item.h"
+#include "formula/obligation/olg_item.h"
 
 namespace kelvo {
 namespace {

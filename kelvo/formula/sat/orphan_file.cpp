@@ -1,4 +1,4 @@
-#include "formula/orphan_file.h"
+#include "formula/sat/orphan_file.h"
 
 #include <signal.h>
 #include <unistd.h>

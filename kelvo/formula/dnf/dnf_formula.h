@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "formula/dnf_clause.h"
+#include "formula/dnf/dnf_clause.h"
 
 namespace kelvo {
 

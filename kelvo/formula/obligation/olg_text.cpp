@@ -4,7 +4,7 @@
 
 #include "formula/constant_folding.h"
 #include "formula/messages.h"
-#include "formula/olg_item.h"
+#include "formula/obligation/olg_item.h"
 
 namespace kelvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "formula/cnf_encoder.h"
+#include "formula/sat/cnf_encoder.h"
 
 #include <cassert>
 

@@ -2,7 +2,7 @@
 
 #include "formula/constant_folding.h"
 #include "formula/failure.h"
-#include "formula/olg_item.h"
+#include "formula/obligation/olg_item.h"
 
 namespace kelvo {
 namespace {

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "formula/cnf_encoder.h"
 #include "formula/connectives.h"
 #include "formula/failure.h"
 #include "formula/messages.h"
+#include "formula/sat/cnf_encoder.h"
 
 namespace kelvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "formula/olg_formula.h"
+#include "formula/obligation/olg_formula.h"
 
 #include "formula/constant_folding.h"
 

@@ -7,7 +7,8 @@
 namespace kelvo {
 namespace {
 
-constexpr size_t block_size = 1024;
+// As many nodes as fill a huge page.
+constexpr size_t block_size = huge_page_bytes / sizeof(kelvo_formula);
 constexpr size_t first_capacity = 1024;
 
 // The nodes' own structural hash forgets the deep part of a long chain, so the table mixes the
@@ -68,7 +69,7 @@ void formula_table::place(slot entry) {
 
 void formula_table::grow() {
   const size_t capacity = std::max(first_capacity, 2 * _slots.size());
-  for (slot entry : std::exchange(_slots, std::vector<slot>(capacity))) {
+  for (slot entry : std::exchange(_slots, decltype(_slots)(capacity))) {
     if (entry.number != 0) place(entry);
   }
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "formula/huge_pages.h"
+
 namespace kelvo {
 
 class kelvo_formula;
@@ -34,8 +36,9 @@ class formula_table {
   void place(slot entry);
   void grow();
 
-  std::vector<std::vector<kelvo_formula>> _blocks;
-  std::vector<slot> _slots;
+  using block = std::vector<kelvo_formula, huge_page_allocator<kelvo_formula>>;
+  std::vector<block> _blocks;
+  std::vector<slot, huge_page_allocator<slot>> _slots;
   size_t _size = 0;
 };
 

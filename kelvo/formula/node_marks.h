@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "formula/huge_pages.h"
 #include "formula/kelvo_formula.h"
 
 namespace kelvo {
@@ -31,7 +32,8 @@ class node_marks {
     int value = 0;
   };
 
-  std::vector<entry> _entries;
+  // Read at random places, as the unique table is.
+  std::vector<entry, huge_page_allocator<entry>> _entries;
   uint32_t _round = 0;
 };
 

@@ -48,11 +48,12 @@ class check_solver::session {
 
   // Of the last answer, which must have been yes, to these formulas.
   kf_prt_set model_of(std::span<kelvo_formula* const> formulas) {
-    std::vector<leaf> leaves = _held_leaves;
-    for (kelvo_formula* f : formulas) add_leaves(f, leaves);
+    std::vector<leaf> asked;
+    for (kelvo_formula* f : formulas) add_leaves(f, asked);
     std::vector<kelvo_formula*> literals;
-    literals.reserve(leaves.size());
-    for (const leaf& entry : leaves) literals.push_back(literal_of(entry));
+    literals.reserve(_held_leaves.size() + asked.size());
+    for (const leaf& entry : _held_leaves) literals.push_back(literal_of(entry));
+    for (const leaf& entry : asked) literals.push_back(literal_of(entry));
     return kf_prt_set(std::move(literals));
   }
 

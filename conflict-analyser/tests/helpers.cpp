@@ -87,26 +87,6 @@ Formula Generator::requirement() {
   return shapes[below(std::size(shapes))];
 }
 
-bool evaluate(Formula formula, unsigned assignment) {
-  if (formula.is(Kind::Prop)) return assignment >> (formula.name()[0] - 'a') & 1;
-  if (formula == LTL::TrueConst || formula == LTL::FalseConst) return formula == LTL::TrueConst;
-  const bool a = evaluate(formula.first(), assignment), b = evaluate(formula.second(), assignment);
-  switch (formula.kind()) {
-    case Kind::And:
-      return a && b;
-    case Kind::Or:
-      return a || b;
-    case Kind::If:
-      return !a || b;
-    case Kind::Iff:
-      return a == b;
-    case Kind::Not:
-      return !a;
-    default:
-      no_matching_case("evaluate");
-  }
-}
-
 namespace {
 
 using Truths = std::vector<bool>;
@@ -184,3 +164,12 @@ Truths truths(Formula formula, const Lasso& word) {
 }  // namespace
 
 bool holds(Formula formula, const Lasso& word) { return truths(formula, word).at(0); }
+
+bool evaluate(Formula formula, unsigned assignment) {
+  std::vector<std::string> letter;
+  for (char name = 'a'; assignment >> (name - 'a') != 0; ++name) {
+    if (assignment >> (name - 'a') & 1) letter.emplace_back(1, name);
+  }
+  // A propositional formula holds on a word when it holds on its first letter.
+  return holds(formula, {{Set<std::string>::from_ascending(std::move(letter))}, 0});
+}

@@ -1,3 +1,12 @@
+#include <minisat/core/Solver.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "formula/sat/cnf_encoder.h"
+#include "formula/sat/propagation_model.h"
 #include "progression/check_solver.h"
 #include "tests/support/formula_test.h"
 #include "tests/support/random_formulas.h"
@@ -99,6 +108,56 @@ TEST_F(Assignments, AllSolversAgreeWithTruthTables) {
     ASSERT_TRUE(reference_sat(make_and(question, chain(kelvo_formula::And, kept))->to_string()))
         << question->to_string();
   }
+}
+
+// Loads the clauses into a fresh Minisat solver, variable by variable as they come, and gives its
+// model; empty when it finds none.
+std::vector<bool> minisat_model(const cnf_encoder& encoding) {
+  Minisat::Solver solver;
+  Minisat::vec<Minisat::Lit> literals;
+  for (const cnf_encoder::clause& clause : encoding.clauses()) {
+    literals.clear();
+    for (int literal : clause) {
+      if (literal == 0) break;
+      while (solver.nVars() < std::abs(literal)) solver.newVar();
+      literals.push(Minisat::mkLit(std::abs(literal) - 1, literal < 0));
+    }
+    if (!solver.addClause_(literals)) return {};
+  }
+  if (!solver.simplify() || !solver.solve()) return {};
+  std::vector<bool> model{false};
+  for (int v = 0; v < solver.nVars(); ++v) model.push_back(solver.modelValue(v) == Minisat::lbool(true));
+  return model;
+}
+
+// Where propagation settles a question, it gives the very model of a fresh solver, so the search
+// goes the same way with it as without it.
+TEST_F(Assignments, PropagationGivesTheModelOfAFreshSolver) {
+  random_formulas random(11);
+  cnf_encoder encoding;
+  propagation_model propagation;
+  std::map<propagation_model::outcome, int> outcomes;
+  for (int i = 0; i < 6000; ++i) {
+    // Conjunctions of a few formulas, with Nexts among the leaves, give many variables that the
+    // units leave free.
+    std::string text = random.formula(3 + i % 12, i % 3);
+    for (int more = i % 4; more > 0; --more) text = "(" + text + ") & (" + random.formula(4, 1) + ")";
+    kelvo_formula* formula = f(text);
+    if (!formula->is_junction() && formula->oper() != kelvo_formula::Not) continue;
+    encoding.toDIMACS(formula->unique());
+    const std::vector<bool> expected = minisat_model(encoding);
+    const propagation_model::outcome outcome = propagation.solve(encoding);
+    ++outcomes[outcome];
+    if (outcome == propagation_model::needs_solver) continue;
+    ASSERT_EQ(outcome == propagation_model::satisfied, !expected.empty()) << text;
+    for (size_t v = 1; v < expected.size(); ++v) {
+      ASSERT_EQ(propagation.value(static_cast<int>(v)), expected[v]) << text << " variable " << v;
+    }
+  }
+  // Every way out is taken many times.
+  EXPECT_GT(outcomes[propagation_model::satisfied], 1000);
+  EXPECT_GT(outcomes[propagation_model::unsatisfiable], 100);
+  EXPECT_GT(outcomes[propagation_model::needs_solver], 20);
 }
 
 TEST_F(Assignments, ResultFileOfASolver) {

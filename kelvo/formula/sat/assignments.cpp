@@ -10,6 +10,7 @@
 #include "formula/failure.h"
 #include "formula/messages.h"
 #include "formula/sat/cnf_encoder.h"
+#include "formula/sat/propagation_model.h"
 
 namespace kelvo {
 namespace {
@@ -35,6 +36,17 @@ bool add_clauses(const cnf_encoder& encoding, Minisat::Solver& solver) {
   return true;
 }
 
+// The literals of the leaves under the values of their variables.
+template <typename Values>
+kf_prt_set leaf_literals(const cnf_encoder& encoding, const Values& is_true) {
+  std::vector<kelvo_formula*> literals;
+  literals.reserve(encoding.leaves().size());
+  for (const auto& [variable, leaf] : encoding.leaves()) {
+    literals.push_back(is_true(variable) ? leaf : make_not(leaf));
+  }
+  return kf_prt_set(std::move(literals));
+}
+
 }  // namespace
 
 kf_prt_set kelvo_formula::SAT() {
@@ -45,16 +57,20 @@ kf_prt_set kelvo_formula::SAT() {
 kf_prt_set kelvo_formula::SAT_core() {
   ++_sat_count;
   const cnf_encoder& encoding = encode(this);
+  static propagation_model propagation;
+  switch (propagation.solve(encoding)) {
+    case propagation_model::unsatisfiable:
+      return {};
+    case propagation_model::satisfied:
+      return leaf_literals(encoding, [](int variable) { return propagation.value(variable); });
+    case propagation_model::needs_solver:
+      break;
+  }
   Minisat::Solver solver;
   if (!add_clauses(encoding, solver) || !solver.simplify() || !solver.solve()) return {};
-
-  std::vector<kelvo_formula*> literals;
-  literals.reserve(encoding.leaves().size());
-  for (const auto& [variable, leaf] : encoding.leaves()) {
-    const bool is_true = solver.modelValue(variable - 1) == Minisat::lbool(true);
-    literals.push_back(is_true ? leaf : make_not(leaf));
-  }
-  return kf_prt_set(std::move(literals));
+  return leaf_literals(encoding, [&](int variable) {
+    return solver.modelValue(variable - 1) == Minisat::lbool(true);
+  });
 }
 
 std::vector<std::vector<int>> kelvo_formula::toDIMACS(int_prt_map& leaves) {

@@ -6,101 +6,97 @@
 namespace kelvo {
 namespace {
 
-// Literal codes for the occurrence lists: 2v for v, 2v + 1 for -v.
-size_t code_of(int literal) { return 2 * static_cast<size_t>(std::abs(literal)) + (literal < 0); }
+uint32_t code_of(int literal) { return 2 * static_cast<uint32_t>(std::abs(literal)) + (literal < 0); }
 
 }  // namespace
 
 propagation_model::outcome propagation_model::solve(const cnf_encoder& encoding) {
-  index_clauses(encoding);
+  load(encoding);
+  index_occurrences();
   // The units first, as the solver takes them while the clauses come.
-  for (const cnf_encoder::clause& clause : *_clauses) {
-    const int unit = unit_of(clause);
+  for (size_t start = 0; start < _clauses.size(); start += 3) {
+    const code unit = unit_of(&_clauses[start]);
     if (unit == conflict) return unsatisfiable;
-    if (unit != 0 && !assign(unit)) return unsatisfiable;
+    if (unit != no_literal && !assign(unit)) return unsatisfiable;
   }
-  for (int variable : decision_order()) {
-    if (_values[variable] == unassigned && !assign(-variable)) return needs_solver;
+  // The solver has the variables up to the largest in the clauses.
+  const code end = static_cast<code>(_truth.size());
+  code first = 2;
+  while (first < end && _truth[first] != 0) first += 2;
+  if (first >= end) return satisfied;
+  if (!assign(first + 1)) return needs_solver;
+  for (code variable = end - 2; variable > first; variable -= 2) {
+    if (_truth[variable] == 0 && !assign(variable + 1)) return needs_solver;
   }
   return satisfied;
 }
 
-void propagation_model::index_clauses(const cnf_encoder& encoding) {
-  _clauses = &encoding.clauses();
-  // The solver has the variables up to the largest in the clauses.
-  int variable_count = 0;
-  for (const cnf_encoder::clause& clause : *_clauses) {
-    for (int literal : clause) variable_count = std::max(variable_count, std::abs(literal));
-  }
-  const size_t codes = 2 * static_cast<size_t>(variable_count) + 2;
-  _values.assign(variable_count + 1, unassigned);
-  _first_occurrence.assign(codes + 1, 0);
-  for (const cnf_encoder::clause& clause : *_clauses) {
+void propagation_model::load(const cnf_encoder& encoding) {
+  _clauses.clear();
+  code largest = 0;
+  for (const cnf_encoder::clause& clause : encoding.clauses()) {
     for (int literal : clause) {
-      if (literal != 0) ++_first_occurrence[code_of(-literal) + 1];
+      const code coded = literal == 0 ? no_literal : code_of(literal);
+      _clauses.push_back(coded);
+      largest = std::max(largest, coded);
     }
   }
-  for (size_t code = 0; code < codes; ++code) _first_occurrence[code + 1] += _first_occurrence[code];
+  _truth.assign((largest | 1) + 1, 0);
+}
+
+void propagation_model::index_occurrences() {
+  const size_t codes = _truth.size();
+  // Counts, then the end of each list, then its start as the list is filled from its end.
+  _first_occurrence.assign(codes + 1, 0);
+  for (code literal : _clauses) {
+    if (literal != no_literal) ++_first_occurrence[literal ^ 1];
+  }
+  for (size_t i = 1; i <= codes; ++i) _first_occurrence[i] += _first_occurrence[i - 1];
   _occurrences.resize(_first_occurrence[codes]);
-  std::vector<uint32_t> next(_first_occurrence.begin(), _first_occurrence.end() - 1);
-  for (uint32_t index = 0; index < _clauses->size(); ++index) {
-    for (int literal : (*_clauses)[index]) {
-      if (literal != 0) _occurrences[next[code_of(-literal)]++] = index;
+  for (size_t start = _clauses.size(); start > 0;) {
+    start -= 3;
+    for (size_t i = start; i < start + 3 && _clauses[i] != no_literal; ++i) {
+      _occurrences[--_first_occurrence[_clauses[i] ^ 1]] = static_cast<uint32_t>(start);
     }
   }
   _queue.clear();
   _queue_head = 0;
 }
 
-bool propagation_model::is_true(int literal) const {
-  return _values[std::abs(literal)] == (literal > 0 ? true_value : false_value);
-}
-
-bool propagation_model::is_false(int literal) const {
-  return _values[std::abs(literal)] == (literal > 0 ? false_value : true_value);
-}
-
-bool propagation_model::assign(int literal) {
-  if (is_true(literal)) return true;
-  if (is_false(literal)) return false;
-  _values[std::abs(literal)] = literal > 0 ? true_value : false_value;
+bool propagation_model::assign(code literal) {
+  if (_truth[literal] != 0) return _truth[literal] > 0;
+  _truth[literal] = 1;
+  _truth[literal ^ 1] = -1;
   _queue.push_back(literal);
   return propagate();
 }
 
 bool propagation_model::propagate() {
   while (_queue_head < _queue.size()) {
-    const size_t code = code_of(_queue[_queue_head++]);
-    for (uint32_t i = _first_occurrence[code]; i < _first_occurrence[code + 1]; ++i) {
-      const int unit = unit_of((*_clauses)[_occurrences[i]]);
+    const code literal = _queue[_queue_head++];
+    // The clauses that hold its negation, which is now false.
+    for (uint32_t i = _first_occurrence[literal]; i < _first_occurrence[literal + 1]; ++i) {
+      const code unit = unit_of(&_clauses[_occurrences[i]]);
       if (unit == conflict) return false;
-      if (unit == 0) continue;
-      _values[std::abs(unit)] = unit > 0 ? true_value : false_value;
+      if (unit == no_literal) continue;
+      _truth[unit] = 1;
+      _truth[unit ^ 1] = -1;
       _queue.push_back(unit);
     }
   }
   return true;
 }
 
-int propagation_model::unit_of(const cnf_encoder::clause& clause) const {
-  int free_literal = 0;
-  for (int literal : clause) {
-    if (literal == 0) break;
-    if (is_true(literal)) return 0;
-    if (is_false(literal)) continue;
-    if (free_literal != 0 && free_literal != literal) return 0;
-    free_literal = literal;
+propagation_model::code propagation_model::unit_of(const code* clause) const {
+  code free_literal = no_literal;
+  for (int i = 0; i < 3 && clause[i] != no_literal; ++i) {
+    const int8_t truth = _truth[clause[i]];
+    if (truth > 0) return no_literal;
+    if (truth < 0) continue;
+    if (free_literal != no_literal && free_literal != clause[i]) return no_literal;
+    free_literal = clause[i];
   }
-  return free_literal != 0 ? free_literal : conflict;
-}
-
-std::vector<int> propagation_model::decision_order() const {
-  std::vector<int> order;
-  for (int variable = 1; variable < static_cast<int>(_values.size()); ++variable) {
-    if (_values[variable] == unassigned) order.push_back(variable);
-  }
-  if (order.size() > 2) std::reverse(order.begin() + 1, order.end());
-  return order;
+  return free_literal != no_literal ? free_literal : conflict;
 }
 
 }  // namespace kelvo

@@ -24,30 +24,32 @@ class propagation_model {
   // Runs unit propagation and the decisions over the clauses.
   outcome solve(const cnf_encoder& encoding);
   // Of a DIMACS variable, after `satisfied`.
-  bool value(int variable) const { return _values[variable] == true_value; }
+  bool value(int variable) const { return _truth[2 * static_cast<size_t>(variable)] > 0; }
 
  private:
-  enum : uint8_t { unassigned, true_value, false_value };
+  // Literals are coded 2v for v and 2v + 1 for -v, so that a literal's negation is its code with
+  // the last bit flipped. Code 0 ends a clause of fewer than three literals.
+  using code = uint32_t;
+  static constexpr code no_literal = 0;
 
-  void index_clauses(const cnf_encoder& encoding);
-  bool is_true(int literal) const;
-  bool is_false(int literal) const;
-  // Sets the literal and propagates; false on a conflict.
-  bool assign(int literal);
+  void load(const cnf_encoder& encoding);
+  void index_occurrences();
+  // Makes the literal true and propagates; false on a conflict.
+  bool assign(code literal);
   bool propagate();
-  // The clause's one literal left to make true, 0 when it is satisfied or has two free literals;
-  // `conflict` when every literal is false.
-  int unit_of(const cnf_encoder::clause& clause) const;
-  std::vector<int> decision_order() const;
+  // The clause's one literal left to make true; `no_literal` when it is satisfied or has two free
+  // literals, `conflict` when every literal is false.
+  code unit_of(const code* clause) const;
 
-  static constexpr int conflict = -1 << 30;
+  static constexpr code conflict = ~code(0);
 
-  const std::vector<cnf_encoder::clause>* _clauses = nullptr;
-  std::vector<uint8_t> _values;
+  std::vector<code> _clauses;  // Three codes for each clause.
+  // 1 for a true literal, -1 for a false one, 0 for a free one.
+  std::vector<int8_t> _truth;
   // For each literal, the clauses in which it occurs negated: those that its truth can make unit.
   std::vector<uint32_t> _first_occurrence;
   std::vector<uint32_t> _occurrences;
-  std::vector<int> _queue;
+  std::vector<code> _queue;
   size_t _queue_head = 0;
 };
 

@@ -28,9 +28,11 @@ class propagation_model {
 
  private:
   // Literals are coded 2v for v and 2v + 1 for -v, so that a literal's negation is its code with
-  // the last bit flipped. Code 0 ends a clause of fewer than three literals.
+  // the last bit flipped. There is no variable 0: code 0 ends a clause of fewer than three
+  // literals, and code 1 stands for a conflict.
   using code = uint32_t;
   static constexpr code no_literal = 0;
+  static constexpr code conflict = 1;
 
   void load(const cnf_encoder& encoding);
   void index_occurrences();
@@ -40,8 +42,6 @@ class propagation_model {
   // The clause's one literal left to make true; `no_literal` when it is satisfied or has two free
   // literals, `conflict` when every literal is false.
   code unit_of(const code* clause) const;
-
-  static constexpr code conflict = ~code(0);
 
   std::vector<code> _clauses;  // Three codes for each clause.
   // 1 for a true literal, -1 for a false one, 0 for a free one.

@@ -47,6 +47,22 @@ kf_prt_set leaf_literals(const cnf_encoder& encoding, const Values& is_true) {
   return kf_prt_set(std::move(literals));
 }
 
+// The model where unit propagation settles the question: a fresh solver's, or none.
+bool propagated_model(const cnf_encoder& encoding, kf_prt_set& model) {
+  static propagation_model propagation;
+  switch (propagation.solve(encoding)) {
+    case propagation_model::unsatisfiable:
+      model = {};
+      return true;
+    case propagation_model::satisfied:
+      model = leaf_literals(encoding, [](int variable) { return propagation.value(variable); });
+      return true;
+    case propagation_model::needs_solver:
+      break;
+  }
+  return false;
+}
+
 }  // namespace
 
 kf_prt_set kelvo_formula::SAT() {
@@ -57,20 +73,21 @@ kf_prt_set kelvo_formula::SAT() {
 kf_prt_set kelvo_formula::SAT_core() {
   ++_sat_count;
   const cnf_encoder& encoding = encode(this);
-  static propagation_model propagation;
-  switch (propagation.solve(encoding)) {
-    case propagation_model::unsatisfiable:
-      return {};
-    case propagation_model::satisfied:
-      return leaf_literals(encoding, [](int variable) { return propagation.value(variable); });
-    case propagation_model::needs_solver:
-      break;
-  }
+  kf_prt_set model;
+  if (propagated_model(encoding, model)) return model;
   Minisat::Solver solver;
   if (!add_clauses(encoding, solver) || !solver.simplify() || !solver.solve()) return {};
   return leaf_literals(encoding, [&](int variable) {
     return solver.modelValue(variable - 1) == Minisat::lbool(true);
   });
+}
+
+bool kelvo_formula::SAT_by_propagation(kf_prt_set& model) {
+  if (_op == True || _op == False) {
+    model = SAT();
+    return true;
+  }
+  return propagated_model(encode(this), model);
 }
 
 std::vector<std::vector<int>> kelvo_formula::toDIMACS(int_prt_map& leaves) {

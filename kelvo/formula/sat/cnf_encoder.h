@@ -25,6 +25,8 @@ class cnf_encoder {
   const std::vector<clause>& clauses() const { return _clauses; }
   // The leaf variables in ascending order, each with its leaf.
   const std::vector<std::pair<int, kelvo_formula*>>& leaves() const { return _leaves; }
+  // The number of variables, each of which occurs in the clauses.
+  int variable_count() const { return _variable_count; }
 
  private:
   // Clauses by which `literal` implies f (`plus`) or its negation (`minus`).

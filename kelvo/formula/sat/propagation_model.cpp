@@ -12,12 +12,10 @@ uint32_t code_of(int literal) { return 2 * static_cast<uint32_t>(std::abs(litera
 
 propagation_model::outcome propagation_model::solve(const cnf_encoder& encoding) {
   load(encoding);
-  index_occurrences();
-  // The units first, as the solver takes them while the clauses come.
+  // The units first, as the solver takes them while the clauses come. No longer clause can be
+  // unit before a literal is set, and propagation visits each one that a literal shortens.
   for (size_t start = 0; start < _clauses.size(); start += 3) {
-    const code unit = unit_of(&_clauses[start]);
-    if (unit == conflict) return unsatisfiable;
-    if (unit != no_literal && !assign(unit)) return unsatisfiable;
+    if (_clauses[start + 1] == no_literal && !assign(_clauses[start])) return unsatisfiable;
   }
   // The solver has the variables up to the largest in the clauses.
   const code end = static_cast<code>(_truth.size());
@@ -31,25 +29,19 @@ propagation_model::outcome propagation_model::solve(const cnf_encoder& encoding)
   return satisfied;
 }
 
+// Codes the clauses and lists, for each literal, the clauses that hold its negation: counts, then
+// the end of each list, then its start as the list is filled from its end.
 void propagation_model::load(const cnf_encoder& encoding) {
-  _clauses.clear();
-  code largest = 0;
+  const size_t codes = 2 * static_cast<size_t>(encoding.variable_count()) + 2;
+  _first_occurrence.assign(codes + 1, 0);
+  _clauses.resize(3 * encoding.clauses().size());
+  code* coded = _clauses.data();
   for (const cnf_encoder::clause& clause : encoding.clauses()) {
     for (int literal : clause) {
-      const code coded = literal == 0 ? no_literal : code_of(literal);
-      _clauses.push_back(coded);
-      largest = std::max(largest, coded);
+      *coded = literal == 0 ? no_literal : code_of(literal);
+      if (literal != 0) ++_first_occurrence[*coded ^ 1];
+      ++coded;
     }
-  }
-  _truth.assign((largest | 1) + 1, 0);
-}
-
-void propagation_model::index_occurrences() {
-  const size_t codes = _truth.size();
-  // Counts, then the end of each list, then its start as the list is filled from its end.
-  _first_occurrence.assign(codes + 1, 0);
-  for (code literal : _clauses) {
-    if (literal != no_literal) ++_first_occurrence[literal ^ 1];
   }
   for (size_t i = 1; i <= codes; ++i) _first_occurrence[i] += _first_occurrence[i - 1];
   _occurrences.resize(_first_occurrence[codes]);
@@ -59,6 +51,7 @@ void propagation_model::index_occurrences() {
       _occurrences[--_first_occurrence[_clauses[i] ^ 1]] = static_cast<uint32_t>(start);
     }
   }
+  _truth.assign(codes, 0);
   _queue.clear();
   _queue_head = 0;
 }

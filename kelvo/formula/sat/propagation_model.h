@@ -35,7 +35,6 @@ class propagation_model {
   static constexpr code conflict = 1;
 
   void load(const cnf_encoder& encoding);
-  void index_occurrences();
   // Makes the literal true and propagates; false on a conflict.
   bool assign(code literal);
   bool propagate();

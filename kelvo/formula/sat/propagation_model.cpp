@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace kelvo {
 namespace {
@@ -29,26 +30,23 @@ propagation_model::outcome propagation_model::solve(const cnf_encoder& encoding)
   return satisfied;
 }
 
-// Codes the clauses and lists, for each literal, the clauses that hold its negation: counts, then
-// the end of each list, then its start as the list is filled from its end.
+// Codes the clauses and links, for each literal, the places of its negation in them.
 void propagation_model::load(const cnf_encoder& encoding) {
   const size_t codes = 2 * static_cast<size_t>(encoding.variable_count()) + 2;
-  _first_occurrence.assign(codes + 1, 0);
+  _last_place.assign(codes, no_place);
   _clauses.resize(3 * encoding.clauses().size());
-  code* coded = _clauses.data();
+  _earlier_place.resize(_clauses.size());
+  uint32_t place = 0;
   for (const cnf_encoder::clause& clause : encoding.clauses()) {
     for (int literal : clause) {
-      *coded = literal == 0 ? no_literal : code_of(literal);
-      if (literal != 0) ++_first_occurrence[*coded ^ 1];
-      ++coded;
-    }
-  }
-  for (size_t i = 1; i <= codes; ++i) _first_occurrence[i] += _first_occurrence[i - 1];
-  _occurrences.resize(_first_occurrence[codes]);
-  for (size_t start = _clauses.size(); start > 0;) {
-    start -= 3;
-    for (size_t i = start; i < start + 3 && _clauses[i] != no_literal; ++i) {
-      _occurrences[--_first_occurrence[_clauses[i] ^ 1]] = static_cast<uint32_t>(start);
+      if (literal == 0) {
+        _clauses[place] = no_literal;
+      } else {
+        const code coded = code_of(literal);
+        _clauses[place] = coded;
+        _earlier_place[place] = std::exchange(_last_place[coded ^ 1], place);
+      }
+      ++place;
     }
   }
   _truth.assign(codes, 0);
@@ -68,8 +66,8 @@ bool propagation_model::propagate() {
   while (_queue_head < _queue.size()) {
     const code literal = _queue[_queue_head++];
     // The clauses that hold its negation, which is now false.
-    for (uint32_t i = _first_occurrence[literal]; i < _first_occurrence[literal + 1]; ++i) {
-      const code unit = unit_of(&_clauses[_occurrences[i]]);
+    for (uint32_t place = _last_place[literal]; place != no_place; place = _earlier_place[place]) {
+      const code unit = unit_of(&_clauses[place - place % 3]);
       if (unit == conflict) return false;
       if (unit == no_literal) continue;
       _truth[unit] = 1;

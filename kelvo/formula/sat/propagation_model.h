@@ -45,9 +45,11 @@ class propagation_model {
   std::vector<code> _clauses;  // Three codes for each clause.
   // 1 for a true literal, -1 for a false one, 0 for a free one.
   std::vector<int8_t> _truth;
-  // For each literal, the clauses in which it occurs negated: those that its truth can make unit.
-  std::vector<uint32_t> _first_occurrence;
-  std::vector<uint32_t> _occurrences;
+  // For each literal, the places in the clauses where it occurs negated, which its truth can make
+  // unit: the last place, and from each place the one before it.
+  static constexpr uint32_t no_place = ~uint32_t(0);
+  std::vector<uint32_t> _last_place;
+  std::vector<uint32_t> _earlier_place;
   std::vector<code> _queue;
   size_t _queue_head = 0;
 };

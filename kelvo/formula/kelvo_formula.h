@@ -199,9 +199,6 @@ class kelvo_formula {
   // One satisfying assignment: every leaf, or its negation. Empty when there is none.
   kf_prt_set SAT();
   kf_prt_set SAT_core();
-  // The model of `SAT` where unit propagation settles the question, without counting a SAT
-  // invocation; false where a solver would have to search.
-  bool SAT_by_propagation(kf_prt_set& model);
   // The clauses that `SAT_core` solves; `leaves` receives the leaf behind each leaf variable.
   std::vector<std::vector<int>> toDIMACS(int_prt_map& leaves);
   // The atom literals of the model in a SAT solver's result file.

@@ -57,13 +57,8 @@ bool nondeter_prog_state::has_transition(std::span<const kf_prt_set> conjuncts,
 
 kf_prt_set nondeter_prog_state::transition_model(const kf_prt_set& states,
                                                  kelvo_formula* condition) {
-  // Mostly unit propagation settles the question, and gives the model of a fresh solver. Where a
-  // solver has to search, the kept one does it faster, with what it has learnt.
-  kelvo_formula* from = own_parts(states);
-  kf_prt_set settled;
-  if (transitions_with(from, condition)->SAT_by_propagation(settled)) return settled;
   std::vector<kelvo_formula*> formulas{condition};
-  if (from != nullptr) formulas.push_back(from->flatted());
+  if (kelvo_formula* from = own_parts(states)) formulas.push_back(from->flatted());
   return _search_solver.model(_global_flatted_formula, _avoid, formulas);
 }
 

@@ -82,14 +82,6 @@ kf_prt_set kelvo_formula::SAT_core() {
   });
 }
 
-bool kelvo_formula::SAT_by_propagation(kf_prt_set& model) {
-  if (_op == True || _op == False) {
-    model = SAT();
-    return true;
-  }
-  return propagated_model(encode(this), model);
-}
-
 std::vector<std::vector<int>> kelvo_formula::toDIMACS(int_prt_map& leaves) {
   const cnf_encoder& encoding = encode(this);
   leaves.insert(encoding.leaves().begin(), encoding.leaves().end());

@@ -110,21 +110,10 @@ TEST_F(Assignments, AllSolversAgreeWithTruthTables) {
   }
 }
 
-// Loads the clauses into a fresh Minisat solver, variable by variable as they come, and gives its
-// model; empty when it finds none.
+// The model of a fresh Minisat solver, loaded as the search loads it; empty when it finds none.
 std::vector<bool> minisat_model(const cnf_encoder& encoding) {
   Minisat::Solver solver;
-  Minisat::vec<Minisat::Lit> literals;
-  for (const cnf_encoder::clause& clause : encoding.clauses()) {
-    literals.clear();
-    for (int literal : clause) {
-      if (literal == 0) break;
-      while (solver.nVars() < std::abs(literal)) solver.newVar();
-      literals.push(Minisat::mkLit(std::abs(literal) - 1, literal < 0));
-    }
-    if (!solver.addClause_(literals)) return {};
-  }
-  if (!solver.simplify() || !solver.solve()) return {};
+  if (!encoding.load_into(solver) || !solver.simplify() || !solver.solve()) return {};
   std::vector<bool> model{false};
   for (int v = 0; v < solver.nVars(); ++v) model.push_back(solver.modelValue(v) == Minisat::lbool(true));
   return model;

@@ -21,21 +21,6 @@ const cnf_encoder& encode(kelvo_formula* f) {
   return encoder;
 }
 
-// False as soon as the solver sees that the clauses are unsatisfiable.
-bool add_clauses(const cnf_encoder& encoding, Minisat::Solver& solver) {
-  Minisat::vec<Minisat::Lit> literals;
-  for (const cnf_encoder::clause& clause : encoding.clauses()) {
-    literals.clear();
-    for (int literal : clause) {
-      if (literal == 0) break;
-      while (solver.nVars() < std::abs(literal)) solver.newVar();
-      literals.push(Minisat::mkLit(std::abs(literal) - 1, literal < 0));
-    }
-    if (!solver.addClause_(literals)) return false;
-  }
-  return true;
-}
-
 // The literals of the leaves under the values of their variables.
 template <typename Values>
 kf_prt_set leaf_literals(const cnf_encoder& encoding, const Values& is_true) {
@@ -76,7 +61,7 @@ kf_prt_set kelvo_formula::SAT_core() {
   kf_prt_set model;
   if (propagated_model(encoding, model)) return model;
   Minisat::Solver solver;
-  if (!add_clauses(encoding, solver) || !solver.simplify() || !solver.solve()) return {};
+  if (!encoding.load_into(solver) || !solver.simplify() || !solver.solve()) return {};
   return leaf_literals(encoding, [&](int variable) {
     return solver.modelValue(variable - 1) == Minisat::lbool(true);
   });

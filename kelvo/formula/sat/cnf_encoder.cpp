@@ -1,6 +1,9 @@
 #include "formula/sat/cnf_encoder.h"
 
+#include <minisat/core/Solver.h>
+
 #include <cassert>
+#include <cstdlib>
 
 #include "formula/failure.h"
 
@@ -36,6 +39,20 @@ void cnf_encoder::toDIMACS(kelvo_formula* root) {
     _leaves.emplace_back(1, leaf);
   }
   constrain_constants();
+}
+
+bool cnf_encoder::load_into(Minisat::Solver& solver) const {
+  Minisat::vec<Minisat::Lit> literals;
+  for (const clause& dimacs : _clauses) {
+    literals.clear();
+    for (int literal : dimacs) {
+      if (literal == 0) break;
+      while (solver.nVars() < std::abs(literal)) solver.newVar();
+      literals.push(Minisat::mkLit(std::abs(literal) - 1, literal < 0));
+    }
+    if (!solver.addClause_(literals)) return false;
+  }
+  return true;
 }
 
 void cnf_encoder::plus(kelvo_formula* f, int literal) {

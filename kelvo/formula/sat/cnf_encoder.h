@@ -6,6 +6,10 @@
 
 #include "formula/node_marks.h"
 
+namespace Minisat {
+class Solver;
+}
+
 namespace kelvo {
 
 // Translates a propositional formula into clauses. Every node other than And, Or and Not is a leaf
@@ -27,6 +31,9 @@ class cnf_encoder {
   const std::vector<std::pair<int, kelvo_formula*>>& leaves() const { return _leaves; }
   // The number of variables, each of which occurs in the clauses.
   int variable_count() const { return _variable_count; }
+  // Gives the clauses to a solver, which makes each variable as it first comes. False as soon as
+  // the solver finds them unsatisfiable.
+  bool load_into(Minisat::Solver& solver) const;
 
  private:
   // Clauses by which `literal` implies f (`plus`) or its negation (`minus`).

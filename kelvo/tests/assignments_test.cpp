@@ -1,6 +1,5 @@
 #include <minisat/core/Solver.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>

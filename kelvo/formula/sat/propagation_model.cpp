@@ -1,6 +1,5 @@
 #include "formula/sat/propagation_model.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -56,10 +55,14 @@ void propagation_model::load(const cnf_encoder& encoding) {
 
 bool propagation_model::assign(code literal) {
   if (_truth[literal] != 0) return _truth[literal] > 0;
+  make_true(literal);
+  return propagate();
+}
+
+void propagation_model::make_true(code literal) {
   _truth[literal] = 1;
   _truth[literal ^ 1] = -1;
   _queue.push_back(literal);
-  return propagate();
 }
 
 bool propagation_model::propagate() {
@@ -69,10 +72,7 @@ bool propagation_model::propagate() {
     for (uint32_t place = _last_place[literal]; place != no_place; place = _earlier_place[place]) {
       const code unit = unit_of(&_clauses[place - place % 3]);
       if (unit == conflict) return false;
-      if (unit == no_literal) continue;
-      _truth[unit] = 1;
-      _truth[unit ^ 1] = -1;
-      _queue.push_back(unit);
+      if (unit != no_literal) make_true(unit);
     }
   }
   return true;

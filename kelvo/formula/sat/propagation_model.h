@@ -37,6 +37,8 @@ class propagation_model {
   void load(const cnf_encoder& encoding);
   // Makes the literal true and propagates; false on a conflict.
   bool assign(code literal);
+  // Sets a free literal and queues it for propagation.
+  void make_true(code literal);
   bool propagate();
   // The clause's one literal left to make true; `no_literal` when it is satisfied or has two free
   // literals, `conflict` when every literal is false.

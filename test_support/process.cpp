@@ -1,20 +1,20 @@
 #include "test_support/process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <stdexcept>
-
-#include "test_support/files.h"
+#include <system_error>
+#include <utility>
 
 namespace test_support {
 
-ProcessResult run_process(const std::vector<std::string>& command,
-                          const std::filesystem::path& directory, const std::string& input) {
-  const TempDir streams;
-  const auto in = streams / "in", out = streams / "out", err = streams / "err";
+Process::Process(const std::vector<std::string>& command, const std::filesystem::path& directory,
+                 const std::string& input) {
+  const auto in = streams_ / "in", out = streams_ / "out", err = streams_ / "err";
   write_file(in, input);
 
   std::vector<char*> argv;
@@ -27,16 +27,38 @@ ProcessResult run_process(const std::vector<std::string>& command,
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT, 0600);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT, 0600);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-  pid_t child = 0;
-  const int failure = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  const int failure = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  if (failure != 0) throw std::runtime_error("cannot run " + command.front());
+}
 
-  int status = 0;
-  if (failure != 0 || waitpid(child, &status, 0) < 0) {
-    throw std::runtime_error("cannot run " + command.front());
+Process::~Process() {
+  if (pid_ > 0) waitpid(pid_, nullptr, 0);
+}
+
+bool Process::has_open_file_in(const std::filesystem::path& directory) const {
+  std::error_code error;
+  const auto descriptors = std::filesystem::path("/proc") / std::to_string(pid_) / "fd";
+  for (std::filesystem::directory_iterator it(descriptors, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::filesystem::path target = std::filesystem::read_symlink(it->path(), error);
+    if (!error && target.parent_path() == directory) return true;
   }
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), read_file(out),
-          read_file(err)};
+  return false;
+}
+
+void Process::send(int signal) const { kill(pid_, signal); }
+
+ProcessResult Process::wait() {
+  int status = 0;
+  if (waitpid(std::exchange(pid_, -1), &status, 0) < 0) throw std::runtime_error("lost a process");
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+          read_file(streams_ / "out"), read_file(streams_ / "err")};
+}
+
+ProcessResult run_process(const std::vector<std::string>& command,
+                          const std::filesystem::path& directory, const std::string& input) {
+  return Process(command, directory, input).wait();
 }
 
 }  // namespace test_support

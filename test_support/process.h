@@ -1,8 +1,12 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "test_support/files.h"
 
 namespace test_support {
 
@@ -12,8 +16,30 @@ struct ProcessResult {
   std::string err;
 };
 
-// Runs `command` (a program, looked up on PATH, and its arguments) in `directory` with `input` on
-// its standard input, and waits for it.
+// A program that runs while the test goes on: `command` (a program, looked up on PATH, and its
+// arguments) in `directory`, with `input` on its standard input.
+class Process {
+ public:
+  Process(const std::vector<std::string>& command, const std::filesystem::path& directory,
+          const std::string& input = "");
+  // Waits for the process if nobody has.
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // Whether it holds a file below `directory` open.
+  bool has_open_file_in(const std::filesystem::path& directory) const;
+  void send(int signal) const;
+  // Waits for its end. Call it once.
+  ProcessResult wait();
+
+ private:
+  TempDir streams_;
+  pid_t pid_ = -1;
+};
+
+// Runs the program and waits for it.
 ProcessResult run_process(const std::vector<std::string>& command,
                           const std::filesystem::path& directory, const std::string& input = "");
 

@@ -216,6 +216,24 @@ TEST_F(Robdd, SurvivesVeryDeepDiagrams) {
   context = Context::mkContext();  // The diagrams are now freed from their roots.
 }
 
+// A zigzag chain: the nodes of even variables continue on their low side, the others on their high
+// side. Freeing it from its root takes apart both shapes, and stops at a node held from outside.
+TEST_F(Robdd, FreeingADiagramKeepsWhatOthersHold) {
+  constexpr int kDepth = 50'000;
+  Diagram chain = kOne, middle;
+  for (int var = kDepth; var-- > 0;) {
+    chain = take(var % 2 == 0 ? mkNode(std::move(context), chain, var, kOne)
+                              : mkNode(std::move(context), kZero, var, chain));
+    if (var == kDepth / 2) middle = chain;
+  }
+  context = Context::mkContext();
+  chain = kOne;
+  int length = 0;
+  for (Diagram d = middle; !d.is_leaf(); ++length) d = d.var() % 2 == 0 ? d.low() : d.high();
+  EXPECT_EQ(length, kDepth / 2);
+  EXPECT_EQ(middle.size(), 2 * (kDepth / 2) + 1);
+}
+
 TEST_F(Robdd, FoldBySizeCombinesTheSmallestFirst) {
   const Diagram large = run(singletonC(2) & singletonC(3)), a = run(w), b = run(v);
   std::vector<Diagram> operands;

@@ -5,7 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "robdd/uid_generator.h"
 #include "support/failure.h"
@@ -87,20 +87,28 @@ struct ROBDD<V>::Inner {
         int64_t tree_size)
       : low(if_false), high(if_true), var(variable), identifier(id), size(tree_size) {}
 
-  // Frees the descendants in a loop: a diagram can be deeper than the call stack allows.
+  // Frees the descendants in a loop, since a diagram can be deeper than the call stack allows, and
+  // without allocating, since memory may have run out while the stack unwinds.
   ~Inner() {
-    std::vector<std::shared_ptr<Inner>> orphans;
-    for (release_children(orphans); !orphans.empty();) {
-      const std::shared_ptr<Inner> orphan = std::move(orphans.back());
-      orphans.pop_back();
-      orphan->release_children(orphans);
-    }
+    dismantle(std::move(low.inner_));
+    dismantle(std::move(high.inner_));
   }
 
-  void release_children(std::vector<std::shared_ptr<Inner>>& orphans) {
-    for (ROBDD* child : {&low, &high}) {
-      if (child->inner_.use_count() == 1) orphans.push_back(std::move(child->inner_));
-      child->inner_.reset();
+  // Drops the hold on `node`, and frees what it alone held. The nodes that only this hold keeps
+  // form a tree, which is taken apart by rotating its left children up until the top has none:
+  // then the top can go without freeing anything below it, and its right child is next.
+  static void dismantle(std::shared_ptr<Inner> node) noexcept {
+    while (node != nullptr && node.use_count() == 1) {
+      std::shared_ptr<Inner>& left = node->low.inner_;
+      if (left != nullptr && left.use_count() == 1) {
+        std::shared_ptr<Inner> top = std::move(left);
+        left = std::move(top->high.inner_);
+        top->high.inner_ = std::move(node);
+        node = std::move(top);
+      } else {
+        left.reset();
+        node = std::move(node->high.inner_);
+      }
     }
   }
 

@@ -1,0 +1,30 @@
+// Whole runs of the executable when memory runs out and does not come back.
+#include "helpers.h"
+#include "test_support/files.h"
+#include "test_support/process.h"
+
+namespace {
+
+// Four delays and a response: its analysis takes hundreds of megabytes.
+const std::string kDelays =
+    "DOMAIN\nG (in0 == X out0);\nG (in1 == X out1);\nG (in2 == X out2);\nG (in3 == X out3);\n"
+    "GOALS\nG (in0 -> F (out0 && done));\n";
+
+TEST(OutOfMemory, EndsTheRunWithAMessage) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizer has an allocator of its own";
+#endif
+  const test_support::TempDir work;
+  std::filesystem::create_directory(work / "output");
+  test_support::write_file(work / "spec", kDelays);
+  for (const char* cap : {"20000000", "60000000", "200000000"}) {
+    const test_support::ProcessResult result = test_support::run_process(
+        {"env", std::string("ALLOCATION_CAP=") + cap, "LD_PRELOAD=" REFUSING_ALLOCATOR,
+         ANALYSER_PROGRAM, "spec", "conflicts"},
+        work.path());
+    EXPECT_EQ(result.status, 1) << cap;
+    EXPECT_THAT(result.err, testing::EndsWith("\nconflict-analyser: out of memory\n")) << cap;
+  }
+}
+
+}  // namespace

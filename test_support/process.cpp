@@ -47,6 +47,11 @@ bool Process::has_open_file_in(const std::filesystem::path& directory) const {
   return false;
 }
 
+bool Process::has_ended() const {
+  siginfo_t info{};
+  return waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+}
+
 void Process::send(int signal) const { kill(pid_, signal); }
 
 ProcessResult Process::wait() {

@@ -30,6 +30,8 @@ class Process {
   pid_t pid() const { return pid_; }
   // Whether it holds a file below `directory` open.
   bool has_open_file_in(const std::filesystem::path& directory) const;
+  // Whether it has ended; it is still there to be waited for.
+  bool has_ended() const;
   void send(int signal) const;
   // Waits for its end. Call it once.
   ProcessResult wait();

@@ -3,23 +3,46 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "checking/buchi_automata.h"
 #include "checking/deep_stack.h"
 #include "checking/nondeter_checker.h"
 #include "checking/sat_solver.h"
 #include "formula/failure.h"
+#include "formula/messages.h"
 
 namespace kelvo {
 namespace {
 
+// One line without its line end. A read error counts as no line: part of a line, cut off by it,
+// may well be a formula, but it is another one.
+std::optional<std::string> read_line(std::FILE* stream) {
+  std::string line;
+  int character = 0;
+  while ((character = getc_unlocked(stream)) != EOF && character != '\n') line.push_back(character);
+  if (std::ferror(stream) || (character == EOF && line.empty())) return std::nullopt;
+  return line;
+}
+
+// A formula of several words that the shell split would otherwise be read as its first word.
+void check_argument_count(int argc) {
+  if (argc <= 2) return;
+  throw input_error("the formula must be one argument: put it in quotes (" +
+                    convert_to_string(argc - 1) + " arguments were given)");
+}
+
 std::string read_formula_text(int argc, char** argv) {
+  check_argument_count(argc);
   if (argc > 1) return argv[1];
   std::cout << "please input the formula:" << std::endl;
-  std::string line;
-  // Part of a line, cut off by a read error, may well be a formula, but it is another one.
-  if (!std::getline(std::cin, line) || std::ferror(stdin)) throw run_error("Error: read input!");
-  return line;
+  // The verdict could not be printed either.
+  if (!std::cout) throw file_error("standard output");
+  std::optional<std::string> line = read_line(stdin);
+  if (!line) throw run_error("Error: read input!");
+  return std::move(*line);
 }
 
 void run_on_input(int argc, char** argv, void (*routine)(const std::string& in)) {

@@ -1,5 +1,10 @@
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
 #include <future>
+#include <random>
+#include <thread>
 
 #include "test_support/process.h"
 #include "tests/support/formula_test.h"
@@ -8,6 +13,7 @@
 namespace kelvo::testing {
 namespace {
 
+using test_support::Process;
 using test_support::ProcessResult;
 using test_support::run_process;
 
@@ -18,6 +24,19 @@ class CommandLine : public FormulaTest {
   ProcessResult run(std::vector<std::string> arguments, const std::string& input = "") const {
     arguments.insert(arguments.begin(), KELVO_PROGRAM);
     return run_process(arguments, directory.path(), input);
+  }
+
+  ProcessResult run_with(std::vector<std::string> environment, const std::string& input) const {
+    environment.insert(environment.begin(), "env");
+    environment.push_back(KELVO_PROGRAM);
+    return run_process(environment, directory.path(), input);
+  }
+
+  // Only the problem of the last exchange that was finished may stay.
+  void expect_no_private_file() const {
+    for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+      EXPECT_EQ(entry.path().filename(), "cnf.dimacs");
+    }
   }
 
   // The script calls kelvo as "$0" and has the formula in "$1".
@@ -45,7 +64,7 @@ std::string chain_text(const std::string& op, int count) {
 }
 
 TEST_F(CommandLine, TheFormulaIsTheFirstArgumentOrTheFirstLine) {
-  expect(run({"a & !a", "ignored"}), 0, "unsat\n");
+  expect(run({"a & !a"}), 0, "unsat\n");
   EXPECT_FALSE(std::filesystem::exists("cnf.dimacs"));
   expect(run({"G F a & G F !a"}), 0, "sat\n");
   EXPECT_TRUE(std::filesystem::exists("cnf.dimacs"));
@@ -61,9 +80,25 @@ TEST_F(CommandLine, WithoutAVerdictTheStatusIsOne) {
   expect(run({"W a"}), 1, "", error_line("the formula cannot be recognized by kelvo!"));
   expect(run({"FOR_UNTIL_0"}), 1, "", error_line("the name FOR_UNTIL_0 is reserved"));
   expect(run({std::string(9998, '!') + "a"}), 1, "", error_line("memory exhausted"));
-  for (const char* formula : {"a", "a U b"}) {
-    expect(run_in_shell(R"("$0" "$1" > /dev/full)", formula), 1, "",
-           "standard output: No space left on device\n");
+  // Unquoted, the shell would hand over "a" "&" "!a".
+  expect(run({"a", "&", "!a"}), 1, "",
+         error_line("the formula must be one argument: put it in quotes (3 arguments were given)"));
+}
+
+TEST_F(CommandLine, AnOutputThatCannotBeWrittenIsNamed) {
+  // The pipe has no reader from the start.
+  const std::string no_reader = "trap '' PIPE; mkfifo p && exec 4<>p 5>p 4<&- && rm p && ";
+  const text_case outputs[] = {{"> /dev/full", "No space left on device"},
+                               {">&-", "Bad file descriptor"},
+                               {">&5", "Broken pipe"}};
+  for (const auto& [redirection, reason] : outputs) {
+    const std::string prefix = redirection == ">&5" ? no_reader : "";
+    for (const char* call : {R"("$0" "$1" )", R"(echo "$1" | "$0" )"}) {
+      for (const char* formula : {"a", "a U b"}) {
+        expect(run_in_shell(prefix + call + redirection, formula), 1, "",
+               "standard output: " + reason + "\n");
+      }
+    }
   }
 }
 
@@ -77,6 +112,91 @@ TEST_F(CommandLine, AProblemFileThatCannotBeWrittenIsAnError) {
   EXPECT_EQ(run_in_shell(R"(ulimit -f 1; "$0" "$1")", chain_text(" | ", 500)).status,
             128 + SIGXFSZ);
   EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
+}
+
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool with_sanitizer = true;
+#else
+constexpr bool with_sanitizer = false;
+#endif
+
+// The sanitizer reports these signals itself, and then exits with status 1.
+bool is_reported_by_sanitizer(int signal) {
+  return with_sanitizer && (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE);
+}
+
+// Each signal that ends a process, SIGKILL among them, sent while the problem file is open.
+TEST_F(CommandLine, NoSignalLeavesAProblemFileBehind) {
+  const std::string conjunction = chain_text(" & ", 50000);
+  const int signals[] = {SIGTERM, SIGPWR, SIGIO,     SIGSYS,       SIGTRAP, SIGBUS,
+                         SIGFPE,  SIGILL, SIGSTKFLT, SIGRTMIN + 3, SIGSEGV, SIGKILL};
+  for (const int signal : signals) {
+    Process kelvo({KELVO_PROGRAM}, directory.path(), conjunction);
+    while (!kelvo.has_open_file_in(directory.path()) && !kelvo.has_ended()) {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    ASSERT_FALSE(kelvo.has_ended()) << signal;
+    kelvo.send(signal);
+    const ProcessResult result = kelvo.wait();
+    if (!is_reported_by_sanitizer(signal)) {
+      EXPECT_EQ(result.status, 128 + signal) << signal;
+    }
+    expect_no_private_file();
+  }
+}
+
+// A SIGSEGV from outside is no stack overflow: it ends the run, during the search as well.
+TEST_F(CommandLine, RunsEndedAtRandomMomentsLeaveOnlyTheirLastProblem) {
+  std::string formula = "G (p0 -> p1) & F G !p1";
+  for (int i = 0; i < 60; ++i) {
+    const std::string p = "p" + std::to_string(i);
+    formula += " & G F " + p + " & G (" + p + " -> X !" + p + ")";
+  }
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> moment(0, 150'000);
+  for (int run = 0; run < 30; ++run) {
+    const int signal = run % 2 == 0 ? SIGTERM : SIGSEGV;
+    Process kelvo({KELVO_PROGRAM, formula}, directory.path());
+    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    const bool ended_before = kelvo.has_ended();
+    kelvo.send(signal);
+    const ProcessResult result = kelvo.wait();
+    if (ended_before) {
+      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(result.out, "unsat\n");
+    } else if (!is_reported_by_sanitizer(signal)) {
+      EXPECT_EQ(result.status, 128 + signal) << result.out << result.err;
+    }
+    expect_no_private_file();
+  }
+}
+
+TEST_F(CommandLine, FailuresNameTheirCause) {
+  if (!with_sanitizer) {
+    const std::string line = std::string(8 << 20, ' ') + "a\n";
+    expect(run_with({"ALLOCATION_CAP=4000000", "LD_PRELOAD=" REFUSING_ALLOCATOR}, line), 1, prompt,
+           "Memory error\n");
+  }
+  // Limits on processes do not hold for root, but root can run kelvo as somebody else.
+  if (geteuid() == 0) {
+    std::filesystem::permissions(directory.path(), std::filesystem::perms::all);
+    expect(run_process({"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "prlimit",
+                        "--nproc=1", KELVO_PROGRAM, "a"},
+                       directory.path()),
+           1, "", "cannot start the search thread: Resource temporarily unavailable\n");
+  }
+}
+
+// With less address space, the stack is smaller and leaves room for the heap; without that, a
+// stack that only just fitted left too little.
+TEST_F(CommandLine, UnderALimitOfAddressSpaceLongerFormulasStillFit) {
+  if (with_sanitizer) GTEST_SKIP() << "the sanitizer reserves more address space than the limit";
+  for (const int atoms : {50'000, 150'000, 300'000}) {
+    const ProcessResult result =
+        run_process({"sh", "-c", R"(ulimit -v 1048576; exec "$0")", KELVO_PROGRAM},
+                    directory.path(), chain_text(" -> ", atoms));
+    expect(result, 0, prompt + "sat\n");
+  }
 }
 
 TEST_F(CommandLine, RunsInOneDirectoryDoNotDisturbEachOther) {

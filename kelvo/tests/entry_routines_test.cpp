@@ -1,7 +1,6 @@
 #include "checking/entry_routines.h"
 
 #include "checking/deep_stack.h"
-#include "formula/sat/orphan_file.h"
 #include "tests/support/formula_test.h"
 
 namespace kelvo::testing {
@@ -67,15 +66,7 @@ TEST(DeepStackDeathTest, RunningOutIsAnErrorNotACrash) {
     if (deeper) descend();
     deeper = true;
   };
-  const test_support::TempDir directory;
-  const std::string unfinished = directory / "cnf.dimacs.1.0";
-  test_support::write_file(unfinished, "p cnf 1 1\n");
-  const auto run_out = [&] {
-    orphan_file::watch(unfinished);
-    descend();
-  };
-  EXPECT_EXIT(run_on_deep_stack(0, run_out), ::testing::ExitedWithCode(1), "stack exhausted");
-  EXPECT_FALSE(std::filesystem::exists(unfinished));
+  EXPECT_EXIT(run_on_deep_stack(0, descend), ::testing::ExitedWithCode(1), "stack exhausted");
 }
 
 }  // namespace

@@ -3,82 +3,152 @@
 #include <fcntl.h>
 #include <minisat/core/Dimacs.h>
 #include <minisat/core/Solver.h>
+#include <signal.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <memory>
-#include <utility>
+#include <new>
 
 #include "formula/failure.h"
 #include "formula/messages.h"
-#include "formula/sat/orphan_file.h"
 
 namespace kelvo {
 namespace {
 
 constexpr const char* public_name = "cnf.dimacs";
 
-// A file that this run alone has created. It is removed again unless it is published.
-class private_file {
+// While it lives, no signal reaches this thread; those that come meanwhile wait until it goes.
+class signals_held {
  public:
-  private_file() {
-    const std::string stem = std::string(public_name) + "." + convert_to_string(getpid()) + ".";
-    for (int attempt = 0; _descriptor < 0; ++attempt) {
-      _name = stem + convert_to_string(attempt);
-      _descriptor = open(_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (_descriptor < 0 && errno != EEXIST) throw file_error(public_name);
-    }
-    orphan_file::watch(_name);
+  signals_held() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &_earlier);
   }
-  ~private_file() {
-    if (_descriptor >= 0) close(_descriptor);
-    if (!_name.empty()) unlink(_name.c_str());
-    orphan_file::release();
-  }
-  private_file(const private_file&) = delete;
-  private_file& operator=(const private_file&) = delete;
+  ~signals_held() { pthread_sigmask(SIG_SETMASK, &_earlier, nullptr); }
+  signals_held(const signals_held&) = delete;
+  signals_held& operator=(const signals_held&) = delete;
 
-  void write_and_close(std::string_view text) {
-    while (!text.empty()) {
-      const ssize_t written = write(_descriptor, text.data(), text.size());
-      if (written < 0 && errno != EINTR) throw file_error(public_name);
-      if (written > 0) text.remove_prefix(written);
+ private:
+  sigset_t _earlier;
+};
+
+// Where the file system has no files without a name, a file is made under a name of this run's
+// own and unlinked at once; if that fails too, its error is the one to report. Signals wait
+// meanwhile, so none can end the run while the name exists; the other threads hold them too (see
+// `run_on_deep_stack`).
+int open_and_unlink() {
+  const std::string stem = std::string(public_name) + "." + convert_to_string(getpid()) + ".";
+  for (int attempt = 0;; ++attempt) {
+    const std::string name = stem + convert_to_string(attempt);
+    const signals_held held;
+    const int descriptor = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor >= 0) {
+      unlink(name.c_str());
+      return descriptor;
     }
-    if (close(std::exchange(_descriptor, -1)) != 0) throw file_error(public_name);
+    if (errno != EEXIST) throw file_error(public_name);
   }
+}
+
+void write_to(int descriptor, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = write(descriptor, text.data(), text.size());
+    if (written < 0 && errno != EINTR) throw file_error(public_name);
+    if (written > 0) text.remove_prefix(written);
+  }
+}
+
+// Where the file cannot be linked, the name gets a copy of the problem.
+void write_public_copy(std::string_view text) {
+  if (unlink(public_name) != 0 && errno != ENOENT) throw file_error(public_name);
+  const int descriptor =
+      open(public_name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (descriptor < 0) throw file_error(public_name);
+  try {
+    write_to(descriptor, text);
+  } catch (...) {
+    close(descriptor);
+    throw;
+  }
+  if (close(descriptor) != 0) throw file_error(public_name);
+}
+
+void check_read(gzFile stream, size_t size) {
+  int code = Z_OK;
+  gzerror(stream, &code);
+  if (code == Z_MEM_ERROR) throw std::bad_alloc();
+  if (code == Z_ERRNO) throw file_error(public_name);
+  if (gztell(stream) != static_cast<z_off_t>(size)) {
+    throw run_error(std::string("ERROR! Could not read the input file ") + public_name);
+  }
+}
+
+// A file in the working directory that has no name while it is written and read, so that no way
+// of ending the run, not even SIGKILL, leaves it behind, and runs that share the directory never
+// see each other's problem.
+class unnamed_file {
+ public:
+  unnamed_file() {
+    _descriptor = open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    _linkable = _descriptor >= 0;
+    if (!_linkable) _descriptor = open_and_unlink();
+  }
+  ~unnamed_file() { close(_descriptor); }
+  unnamed_file(const unnamed_file&) = delete;
+  unnamed_file& operator=(const unnamed_file&) = delete;
+
+  void write_all(std::string_view text) const { write_to(_descriptor, text); }
 
   // Reads the `size` bytes that were written.
   void read_into(Minisat::Solver& solver, size_t size) const {
-    const std::unique_ptr<gzFile_s, int (*)(gzFile)> stream(gzopen(_name.c_str(), "rb"), gzclose);
-    if (stream != nullptr) Minisat::parse_DIMACS(stream.get(), solver);
-    if (stream == nullptr || gztell(stream.get()) != static_cast<z_off_t>(size)) {
-      throw run_error(std::string("ERROR! Could not read the input file ") + public_name);
+    if (lseek(_descriptor, 0, SEEK_SET) != 0) throw file_error(public_name);
+    const int descriptor = fcntl(_descriptor, F_DUPFD_CLOEXEC, 0);
+    if (descriptor < 0) throw file_error(public_name);
+    const std::unique_ptr<gzFile_s, int (*)(gzFile)> stream(gzdopen(descriptor, "rb"), gzclose);
+    if (stream == nullptr) {
+      // The descriptor and the mode are sound, so only memory can be short.
+      close(descriptor);
+      throw std::bad_alloc();
+    }
+    Minisat::parse_DIMACS(stream.get(), solver);
+    check_read(stream.get(), size);
+  }
+
+  // Gives the file the name cnf.dimacs, in place of whatever had it: a link of that name is
+  // replaced, not followed.
+  void publish(std::string_view text) const {
+    if (!_linkable) return write_public_copy(text);
+    while (link_as_public() != 0) {
+      if (errno == ENOENT || errno == EPERM) return write_public_copy(text);
+      if (errno != EEXIST) throw file_error(public_name);
+      if (unlink(public_name) != 0 && errno != ENOENT) throw file_error(public_name);
     }
   }
 
-  void publish() {
-    // Some file systems write a file out to disk when it is renamed over another one, which takes
-    // far longer than solving it.
-    unlink(public_name);
-    if (std::rename(_name.c_str(), public_name) != 0) throw file_error(public_name);
-    orphan_file::release();
-    _name.clear();
+ private:
+  // Through /proc, which any user may do; without /proc, only a privileged one may link by the
+  // descriptor itself.
+  int link_as_public() const {
+    const std::string path = "/proc/self/fd/" + convert_to_string(_descriptor);
+    if (linkat(AT_FDCWD, path.c_str(), AT_FDCWD, public_name, AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno != ENOENT) return -1;
+    return linkat(_descriptor, "", AT_FDCWD, public_name, AT_EMPTY_PATH);
   }
 
- private:
-  std::string _name;
   int _descriptor = -1;
+  bool _linkable = false;
 };
 
 }  // namespace
 
 void exchange_dimacs(std::string_view problem, Minisat::Solver& solver) {
-  private_file file;
-  file.write_and_close(problem);
+  const unnamed_file file;
+  file.write_all(problem);
   file.read_into(solver, problem.size());
-  file.publish();
+  file.publish(problem);
 }
 
 }  // namespace kelvo

@@ -10,9 +10,10 @@ class Solver;
 namespace kelvo {
 
 // Passes a DIMACS problem to `solver` through a file, which is left in the working directory as
-// cnf.dimacs. The file gets that name only after it has been read back, so runs that share the
-// directory never see each other's problem, and a link of that name is replaced, not followed.
-// Throws `file_error` or `run_error` unless the whole problem arrived.
+// cnf.dimacs. The file has no name until it has been read back, so runs that share the directory
+// never see each other's problem, and a run that ends on the way leaves nothing behind. A link of
+// that name is replaced, not followed. Throws `file_error`, `run_error` or `std::bad_alloc` unless
+// the whole problem arrived.
 void exchange_dimacs(std::string_view problem, Minisat::Solver& solver);
 
 }  // namespace kelvo

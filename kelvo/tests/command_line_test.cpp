@@ -120,8 +120,9 @@ constexpr bool with_sanitizer = true;
 constexpr bool with_sanitizer = false;
 #endif
 
-// The sanitizer reports these signals itself, and then exits with status 1.
-bool is_reported_by_sanitizer(int signal) {
+// The sanitizer takes these signals itself, to report them, and can hang doing so when they come
+// from outside.
+bool is_taken_by_sanitizer(int signal) {
   return with_sanitizer && (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE);
 }
 
@@ -131,6 +132,7 @@ TEST_F(CommandLine, NoSignalLeavesAProblemFileBehind) {
   const int signals[] = {SIGTERM, SIGPWR, SIGIO,     SIGSYS,       SIGTRAP, SIGBUS,
                          SIGFPE,  SIGILL, SIGSTKFLT, SIGRTMIN + 3, SIGSEGV, SIGKILL};
   for (const int signal : signals) {
+    if (is_taken_by_sanitizer(signal)) continue;
     Process kelvo({KELVO_PROGRAM}, directory.path(), conjunction);
     while (!kelvo.has_open_file_in(directory.path()) && !kelvo.has_ended()) {
       std::this_thread::sleep_for(std::chrono::microseconds(50));
@@ -138,14 +140,12 @@ TEST_F(CommandLine, NoSignalLeavesAProblemFileBehind) {
     ASSERT_FALSE(kelvo.has_ended()) << signal;
     kelvo.send(signal);
     const ProcessResult result = kelvo.wait();
-    if (!is_reported_by_sanitizer(signal)) {
-      EXPECT_EQ(result.status, 128 + signal) << signal;
-    }
+    EXPECT_EQ(result.status, 128 + signal) << signal;
     expect_no_private_file();
   }
 }
 
-// A SIGSEGV from outside is no stack overflow: it ends the run, during the search as well.
+// Runs that a signal ends while they exchange problem files again and again.
 TEST_F(CommandLine, RunsEndedAtRandomMomentsLeaveOnlyTheirLastProblem) {
   std::string formula = "G (p0 -> p1) & F G !p1";
   for (int i = 0; i < 60; ++i) {
@@ -155,20 +155,37 @@ TEST_F(CommandLine, RunsEndedAtRandomMomentsLeaveOnlyTheirLastProblem) {
   std::mt19937 random(7);
   std::uniform_int_distribution<int> moment(0, 150'000);
   for (int run = 0; run < 30; ++run) {
-    const int signal = run % 2 == 0 ? SIGTERM : SIGSEGV;
+    const int signal = run % 2 == 0 || is_taken_by_sanitizer(SIGSEGV) ? SIGTERM : SIGSEGV;
     Process kelvo({KELVO_PROGRAM, formula}, directory.path());
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-    const bool ended_before = kelvo.has_ended();
     kelvo.send(signal);
     const ProcessResult result = kelvo.wait();
-    if (ended_before) {
-      EXPECT_EQ(result.status, 0);
-      EXPECT_EQ(result.out, "unsat\n");
-    } else if (!is_reported_by_sanitizer(signal)) {
-      EXPECT_EQ(result.status, 128 + signal) << result.out << result.err;
+    // Unless the run was over before the signal came.
+    if (result.status != 0 || result.out != "unsat\n") {
+      EXPECT_EQ(result.status, 128 + signal);
     }
     expect_no_private_file();
   }
+}
+
+// A SIGSEGV from outside is no overflow of the stack: it ends the search as it would any program.
+TEST_F(CommandLine, ASentSegmentationFaultEndsTheRun) {
+  if (is_taken_by_sanitizer(SIGSEGV)) GTEST_SKIP() << "the sanitizer takes SIGSEGV";
+  // An eight-bit counter that has to reach 255: the search takes seconds.
+  std::string counter = "F (b0";
+  for (int bit = 1; bit < 8; ++bit) counter += " & b" + std::to_string(bit);
+  counter += ")";
+  std::string lower_bits = "true";
+  for (int bit = 0; bit < 8; ++bit) {
+    const std::string b = "b" + std::to_string(bit);
+    counter += " & !" + b + " & G ((X " + b + ") <-> !(" + b + " <-> (" + lower_bits + ")))";
+    lower_bits += " & " + b;
+  }
+  Process kelvo({KELVO_PROGRAM, counter}, directory.path());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kelvo.send(SIGSEGV);
+  expect(kelvo.wait(), 128 + SIGSEGV, "");
+  expect_no_private_file();
 }
 
 TEST_F(CommandLine, FailuresNameTheirCause) {
@@ -177,13 +194,19 @@ TEST_F(CommandLine, FailuresNameTheirCause) {
     expect(run_with({"ALLOCATION_CAP=4000000", "LD_PRELOAD=" REFUSING_ALLOCATOR}, line), 1, prompt,
            "Memory error\n");
   }
-  // Limits on processes do not hold for root, but root can run kelvo as somebody else.
+  // Limits on processes do not hold for root, but root can run kelvo as somebody else. (The leak
+  // check of the sanitizer needs a thread as well, and adds its complaint.)
   if (geteuid() == 0) {
     std::filesystem::permissions(directory.path(), std::filesystem::perms::all);
-    expect(run_process({"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "prlimit",
-                        "--nproc=1", KELVO_PROGRAM, "a"},
-                       directory.path()),
-           1, "", "cannot start the search thread: Resource temporarily unavailable\n");
+    const ProcessResult result =
+        run_process({"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "prlimit",
+                     "--nproc=1", KELVO_PROGRAM, "a"},
+                    directory.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err,
+                ::testing::StartsWith(
+                    "cannot start the search thread: Resource temporarily unavailable\n"));
   }
 }
 

@@ -1,8 +1,10 @@
 // Whole runs of the executable.
+#include <algorithm>
 #include <map>
 #include <regex>
 
 #include "helpers.h"
+#include "program/directory_tree.h"
 #include "support/console.h"
 #include "test_support/files.h"
 #include "test_support/process.h"
@@ -80,6 +82,17 @@ class Program : public testing::Test {
 
   ProcessResult run_redirected(const std::string& redirection) const {
     return run_command({"sh", "-c", "\"$0\" spec c " + redirection, ANALYSER_PROGRAM});
+  }
+
+  // Runs `script` with the program as "$0" in a private mount namespace, which mounting needs. A
+  // script exits with 77 where it cannot mount.
+  ProcessResult run_with_mounts(const std::string& script) const {
+    return run_command(
+        {"unshare", "-m", "--propagation", "private", "sh", "-c", script, ANALYSER_PROGRAM});
+  }
+
+  static bool cannot_mount(const ProcessResult& result) {
+    return result.status == 77 || result.err.starts_with("unshare:");
   }
 
   Files files_in(const fs::path& directory) const {
@@ -193,7 +206,8 @@ TEST_F(Program, ReplacesTheConflictDirectory) {
   EXPECT_FALSE(exists(work / "new"));
 }
 
-// Links into a folder "targets/keep" away from them, and a marker file in every folder around.
+// Links into a folder "targets/keep" away from them, a link in it back to the working directory,
+// and a marker file in every folder around.
 class ConflictDirectoryLinks : public Program {
  protected:
   ConflictDirectoryLinks() { lay_out(); }
@@ -205,6 +219,7 @@ class ConflictDirectoryLinks : public Program {
     fs::create_directory_symlink("../targets/keep", work / "links/lnk");
     fs::create_directory_symlink("../targets/none", work / "links/dangling");
     fs::create_directory_symlink(".", work / "here");
+    fs::create_directory_symlink("../../..", work / "targets/keep/sub/up");
   }
 
   static constexpr const char* kMarkers[] = {"marker", "links/marker", "targets/marker",
@@ -235,18 +250,61 @@ TEST_F(ConflictDirectoryLinks, ReplaceWhatThePathNamesAndNothingElse) {
   }
 }
 
-// Mounting needs a mount namespace of its own; without one there is nothing to test.
+// A tmpfs, and a folder mounted on another. Without a mount namespace there is nothing to test.
 TEST_F(Program, EmptiesAMountPointAndUsesIt) {
-  fs::create_directory(work / "mnt");
   write_file(work / "marker", "kept");
-  const std::string script =
-      "mount -t tmpfs none mnt || exit 77; echo old >mnt/C9.ltl; \"$0\" spec mnt/ >/dev/null && ls "
-      "mnt";
-  const ProcessResult result = run_command({"unshare", "-m", "sh", "-c", script, ANALYSER_PROGRAM});
-  if (result.status == 77 || result.err.starts_with("unshare:")) GTEST_SKIP() << result.err;
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, "C1.ltl\nC2.ltl\n");
-  EXPECT_EQ(read_file(work / "marker"), "kept");
+  for (const std::string mount : {"mount -t tmpfs none mnt", "mount --bind keep mnt"}) {
+    const ProcessResult result = run_with_mounts("mkdir -p mnt keep; " + mount +
+                                                 " || exit 77; echo old >mnt/C9.ltl;"
+                                                 " \"$0\" spec mnt/ >/dev/null && ls mnt");
+    if (cannot_mount(result)) GTEST_SKIP() << result.err;
+    EXPECT_EQ(result.status, 0) << mount << ": " << result.err;
+    EXPECT_EQ(result.out, "C1.ltl\nC2.ltl\n") << mount;
+    EXPECT_EQ(read_file(work / "marker"), "kept");
+  }
+}
+
+// Each row lays out folders beside the working directory and mounts some; the conflict directory
+// is "../D". The run is refused, and every file and folder, those in the mounts too, is still
+// there.
+TEST_F(Program, RefusesMountsAndWhatTheRunNeedsBelowTheConflictDirectory) {
+  struct Row {
+    std::string layout, mounts, run_in, spec, reason;
+  };
+  const std::string cwd = "it is or contains the working directory";
+  const Row rows[] = {
+      {"mkdir -p D/w/output w && cp work/spec D/w", "mount --bind D/w w", "w", "spec", cwd},
+      {"mkdir D/b", "mount --bind work D/b", "work", "spec", cwd},
+      {"mkdir D/x && echo kept >D/x/marker", "mount --bind D/x work/output", "work", "spec",
+       "it is or contains output/"},
+      {"mkdir -p D/s specs && cp work/spec D/s", "mount --bind D/s specs", "work", "../specs/spec",
+       "it is or contains the specification file"},
+      {"mkdir -p D/b keep && echo kept >keep/marker", "mount --bind keep D/b", "work", "spec",
+       "it contains the mount point \"../D/b\""},
+      {"mkdir -p D/deep/m", "mount -t tmpfs none D/deep/m && echo kept >D/deep/m/marker", "work",
+       "spec", "it contains the mount point \"../D/deep/m\""},
+      {"echo kept >kept && touch D/f", "mount --bind kept D/f", "work", "spec",
+       "it contains the mount point \"../D/f\""}};
+  for (const auto& [layout, mounts, run_in, spec, reason] : rows) {
+    for (const auto& entry : fs::directory_iterator(work / "..")) {
+      if (entry.path().filename() != "work") fs::remove_all(entry);
+    }
+    fs::create_directories(work / "output");
+    write_file(work / "spec", kLift);
+    const ProcessResult result = run_with_mounts(
+        "cd .. && mkdir D && echo kept >D/marker && " + layout + " || exit 2; " + mounts +
+        " || exit 77; touch " + run_in + "/output/tableaux_raw.dot " + run_in +
+        "/output/tableaux.dot; find . | sort; (cd " + run_in + " && exec \"$0\" " + spec +
+        " ../D >/dev/null); status=$?; echo =; find . | sort; exit $status");
+    if (cannot_mount(result)) GTEST_SKIP() << result.err;
+    EXPECT_EQ(result.status, 1) << mounts;
+    EXPECT_EQ(result.err, kLiftTrace +
+                              "conflict-analyser: refusing to replace the conflict directory "
+                              "\"../D\": " +
+                              reason + "\n");
+    const size_t middle = result.out.find("=\n");
+    EXPECT_EQ(result.out.substr(0, middle), result.out.substr(middle + 2)) << mounts;
+  }
 }
 
 TEST_F(Program, RefusesToRemoveWhatTheRunNeeds) {
@@ -279,6 +337,22 @@ TEST_F(Program, RefusesToRemoveWhatTheRunNeeds) {
     ASSERT_TRUE(exists(work / "links/spec") && exists(work / "output/tableaux.dot")) << directory;
     ASSERT_FALSE(exists(work / "new")) << directory;
   }
+}
+
+// A pipe lies in no directory; a file redirected to the standard input keeps its protection.
+TEST_F(Program, SpecificationsOnTheStandardInput) {
+  for (const std::string command : {"cat spec | \"$0\" /dev/stdin c", "\"$0\" <(cat spec) c"}) {
+    fs::remove_all(work / "c");
+    EXPECT_EQ(run_command({"bash", "-c", command, ANALYSER_PROGRAM}).status, 0) << command;
+    EXPECT_EQ(files_in("c"), lift_files("->")) << command;
+  }
+  fs::create_directory(work / "specs");
+  fs::rename(work / "spec", work / "specs/spec");
+  expect_failure(run_command({"sh", "-c", "\"$0\" /dev/stdin specs <specs/spec", ANALYSER_PROGRAM}),
+                 log_before("All the"),
+                 "refusing to replace the conflict directory \"specs\": it is or contains the "
+                 "specification file\n");
+  EXPECT_TRUE(exists(work / "specs/spec"));
 }
 
 TEST_F(Program, TraceLinesKeepTheirPlaceInOneFile) {
@@ -322,6 +396,38 @@ TEST_F(Program, ExamplesGiveTheirVerdictsAndValidDot) {
   }
   // Too large a graph to lay out quickly.
   EXPECT_THAT(run({EXAMPLES_DIRECTORY "/arbiter.spec", "c"}).out, HasSubstr("All the conflicts"));
+}
+
+// The removal checks each directory as it opens it, apart from any check made before, so that one
+// moved or mounted in meanwhile is not crossed. Links are removed, not followed.
+TEST(DirectoryTree, EmptyingChecksEachEntryAndADirectoryBeforeGoingIn) {
+  const test_support::TempDir temporary;
+  const fs::path top = temporary / "top", outside = temporary / "outside";
+  const auto lay_out = [&] {
+    for (const fs::path& folder : {top / "outer/inner", top / "guarded", outside}) {
+      fs::create_directories(folder);
+      write_file(folder / "file", "");
+    }
+    if (!is_symlink(top / "link")) fs::create_directory_symlink("../outside", top / "link");
+  };
+  lay_out();
+  const Main::Descriptor descriptor = Main::open_directory(top);
+  const Main::FileId guarded = Main::status_of(top / "guarded", false)->id;
+  const auto refuse_guarded = [&](const Main::FileStatus& status, const fs::path&) {
+    if (status.id == guarded) throw std::runtime_error("guarded");
+  };
+  EXPECT_THROW(Main::empty_tree(descriptor, refuse_guarded), std::runtime_error);
+  EXPECT_TRUE(exists(top / "guarded/file"));
+
+  lay_out();
+  Words checked;
+  Main::empty_tree(descriptor,
+                   [&](const Main::FileStatus&, const fs::path& path) { checked.push_back(path); });
+  std::sort(checked.begin(), checked.end());
+  EXPECT_EQ(checked,
+            Words({"guarded", "guarded/file", "link", "outer", "outer/inner", "outer/inner/file"}));
+  EXPECT_TRUE(fs::is_empty(top));
+  EXPECT_TRUE(exists(outside / "file"));
 }
 
 TEST(Console, DurationText) {

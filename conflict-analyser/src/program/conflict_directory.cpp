@@ -1,8 +1,15 @@
 #include "program/conflict_directory.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
+#include "program/directory_tree.h"
 #include "reader/text_file.h"
 #include "support/failure.h"
 
@@ -48,60 +55,114 @@ fs::path entry_of(fs::path path) {
   return followed(path.parent_path()) / name;
 }
 
-fs::file_status entry_status(const fs::path& entry) {
-  std::error_code ignored;
-  return fs::symlink_status(entry, ignored);
+// A protected path as the identities of what must survive: the entry it names, the directory that
+// holds the entry, what the path leads to and, for a regular file, the directory that holds that.
+// A pipe, such as "/dev/stdin" at the end of one, lies in no directory.
+struct Protection {
+  std::string description;
+  std::vector<FileId> ids;
+};
+
+void add_id(std::vector<FileId>& ids, const fs::path& path, bool follow_link) {
+  if (const auto status = status_of(path, follow_link)) ids.push_back(status->id);
 }
 
-bool is_link(const fs::path& entry) { return fs::is_symlink(entry_status(entry)); }
-
-// Whether removing `entry` takes `place` with it. A directory is compared by identity, so a second
-// mount of it is no way round.
-bool is_or_contains(const fs::path& entry, fs::path place) {
-  if (is_link(entry)) return entry == place;
-  for (std::error_code ignored;; place = place.parent_path()) {
-    if (fs::equivalent(entry, place, ignored)) return true;
-    if (!place.has_relative_path()) return false;
+Protection protection_of(const ProtectedPath& place) {
+  Protection protection{place.description, {}};
+  const fs::path entry = entry_of(place.path);
+  add_id(protection.ids, entry, false);
+  add_id(protection.ids, entry.parent_path(), true);
+  if (const auto target = status_of(place.path, true)) {
+    protection.ids.push_back(target->id);
+    if (S_ISREG(target->type)) add_id(protection.ids, followed(place.path).parent_path(), true);
   }
+  return protection;
 }
 
 [[noreturn]] void refuse(const std::string& directory, const std::string& reason) {
   throw Failure("refusing to replace the conflict directory \"" + directory + "\": " + reason);
 }
 
-void check_replaceable(const std::string& directory, const fs::path& entry,
-                       std::span<const ProtectedPath> protected_paths) {
-  if (is_or_contains(entry, "/")) refuse(directory, "it is the root");
-  for (const auto& [path, description] : protected_paths) {
-    if (is_or_contains(entry, entry_of(path)) || is_or_contains(entry, followed(path))) {
-      refuse(directory, "it is or contains " + description);
+// What must not be removed, compared by identity, so that another mount of a protected directory
+// or a link to it is no way round.
+class Guard {
+ public:
+  Guard(std::string directory, std::span<const ProtectedPath> protected_paths)
+      : directory_(std::move(directory)) {
+    for (const ProtectedPath& place : protected_paths) protections_.push_back(protection_of(place));
+  }
+
+  // The entry that is to be replaced.
+  void check_entry(const FileStatus& entry) const {
+    if (const auto root = status_of("/", true); root && root->id == entry.id) {
+      refuse(directory_, "it is the root");
     }
+    check_unprotected(entry.id);
+  }
+
+  // Something below the entry `top`; `path` leads there from it. A directory must not be
+  // protected, and nothing may be mounted, a file no more than a directory.
+  void check_inside(const FileStatus& top, const FileStatus& inner, const fs::path& path) const {
+    if (S_ISDIR(inner.type)) check_unprotected(inner.id);
+    if (inner.id.device != top.id.device || inner.is_mount_root) {
+      refuse(directory_,
+             "it contains the mount point \"" + (fs::path(directory_) / path).string() + "\"");
+    }
+  }
+
+  [[noreturn]] void fail_to_remove(const std::system_error& error) const {
+    file_failure(directory_, "remove directory", error.code());
+  }
+
+ private:
+  void check_unprotected(FileId id) const {
+    for (const auto& [description, ids] : protections_) {
+      if (std::find(ids.begin(), ids.end(), id) != ids.end()) {
+        refuse(directory_, "it is or contains " + description);
+      }
+    }
+  }
+
+  std::string directory_;
+  std::vector<Protection> protections_;
+};
+
+// Everything below is checked before anything is removed, and checked again as the removal reaches
+// it, a directory once it is open: what was moved or mounted meanwhile stops the removal instead of
+// being crossed.
+void empty_directory(const Descriptor& top, const Guard& guard) {
+  const FileStatus top_status = status_of(top);
+  guard.check_entry(top_status);
+  const auto check = [&](const FileStatus& inner, const fs::path& path) {
+    guard.check_inside(top_status, inner, path);
+  };
+  check_tree(top, check);
+  empty_tree(top, check);
+}
+
+// A link goes, and what it leads to stays. Anything else stays, for creating to fail.
+void remove_non_directory(const fs::path& entry, const Guard& guard) {
+  const auto status = status_of(entry, false);
+  if (!status) return;
+  guard.check_entry(*status);
+  if (S_ISLNK(status->type) && unlink(entry.c_str()) != 0 && errno != ENOENT) {
+    throw std::system_error(errno, std::generic_category());
   }
 }
 
-std::vector<fs::path> contents(const fs::path& directory, std::error_code& error) {
-  std::vector<fs::path> paths;
-  for (fs::directory_iterator it(directory, error); !error && it != fs::directory_iterator();
-       it.increment(error)) {
-    paths.push_back(it->path());
-  }
-  return paths;
-}
-
-// Removes a link, or empties and removes a directory. Anything else stays, for creating to fail.
-void remove_entry(const std::string& directory, const fs::path& entry) {
-  const fs::file_status status = entry_status(entry);
-  std::error_code error;
-  if (fs::is_symlink(status)) fs::remove(entry, error);
-  if (fs::is_directory(status)) {
-    for (const fs::path& path : contents(entry, error)) {
-      if (!error) fs::remove_all(path, error);
+// Removes a link, or empties and removes a directory.
+void remove_entry(const fs::path& entry, const Guard& guard) {
+  try {
+    if (const Descriptor top = open_directory(entry)) {
+      empty_directory(top, guard);
+      // A directory that cannot go, such as a mount point, is empty now and serves as it is.
+      rmdir(entry.c_str());
+    } else {
+      remove_non_directory(entry, guard);
     }
-    // A directory that cannot go, such as a mount point, is empty now and serves as it is.
-    std::error_code ignored;
-    if (!error) fs::remove(entry, ignored);
+  } catch (const std::system_error& error) {
+    guard.fail_to_remove(error);
   }
-  if (error) file_failure(directory, "remove directory", error);
 }
 
 }  // namespace
@@ -110,8 +171,7 @@ fs::path replace_conflict_directory(const std::string& directory,
                                     std::span<const ProtectedPath> protected_paths) {
   if (directory.empty()) refuse(directory, "its name is empty");
   const fs::path entry = entry_of(directory);
-  check_replaceable(directory, entry, protected_paths);
-  remove_entry(directory, entry);
+  remove_entry(entry, Guard(directory, protected_paths));
   std::error_code error;
   fs::create_directories(entry, error);
   if (error) file_failure(directory, "create directory", error);

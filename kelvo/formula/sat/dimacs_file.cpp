@@ -121,11 +121,13 @@ class unnamed_file {
   // replaced, not followed.
   void publish(std::string_view text) const {
     if (!_linkable) return write_public_copy(text);
-    while (link_as_public() != 0) {
-      if (errno == ENOENT || errno == EPERM) return write_public_copy(text);
-      if (errno != EEXIST) throw file_error(public_name);
+    // Another run may give the name to its own problem in between.
+    do {
       if (unlink(public_name) != 0 && errno != ENOENT) throw file_error(public_name);
-    }
+      if (link_as_public() == 0) return;
+    } while (errno == EEXIST);
+    if (errno != ENOENT && errno != EPERM) throw file_error(public_name);
+    write_public_copy(text);
   }
 
  private:

@@ -66,4 +66,11 @@ ProcessResult run_process(const std::vector<std::string>& command,
   return Process(command, directory, input).wait();
 }
 
+std::vector<std::string> with_memory_cap(size_t bytes, const std::vector<std::string>& command) {
+  std::vector<std::string> capped = {"env", "ALLOCATION_CAP=" + std::to_string(bytes),
+                                     "LD_PRELOAD=" REFUSING_ALLOCATOR};
+  capped.insert(capped.end(), command.begin(), command.end());
+  return capped;
+}
+
 }  // namespace test_support

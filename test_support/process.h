@@ -45,4 +45,15 @@ class Process {
 ProcessResult run_process(const std::vector<std::string>& command,
                           const std::filesystem::path& directory, const std::string& input = "");
 
+// `command` with its memory capped at `bytes`: once the program would hold more, every allocation
+// of it is refused, for good. Not for programs built with the sanitizer, which allocates itself.
+std::vector<std::string> with_memory_cap(size_t bytes, const std::vector<std::string>& command);
+
+// The sanitizer brings its own allocator, signal handlers and needs of address space.
+#ifdef __SANITIZE_ADDRESS__
+inline constexpr bool built_with_sanitizer = true;
+#else
+inline constexpr bool built_with_sanitizer = false;
+#endif
+
 }  // namespace test_support

@@ -11,17 +11,14 @@ const std::string kDelays =
     "GOALS\nG (in0 -> F (out0 && done));\n";
 
 TEST(OutOfMemory, EndsTheRunWithAMessage) {
-#ifdef __SANITIZE_ADDRESS__
-  GTEST_SKIP() << "the sanitizer has an allocator of its own";
-#endif
+  if (test_support::built_with_sanitizer)
+    GTEST_SKIP() << "the sanitizer has an allocator of its own";
   const test_support::TempDir work;
   std::filesystem::create_directory(work / "output");
   test_support::write_file(work / "spec", kDelays);
-  for (const char* cap : {"20000000", "60000000", "200000000"}) {
+  for (const size_t cap : {20'000'000, 60'000'000, 200'000'000}) {
     const test_support::ProcessResult result = test_support::run_process(
-        {"env", std::string("ALLOCATION_CAP=") + cap, "LD_PRELOAD=" REFUSING_ALLOCATOR,
-         ANALYSER_PROGRAM, "spec", "conflicts"},
-        work.path());
+        test_support::with_memory_cap(cap, {ANALYSER_PROGRAM, "spec", "conflicts"}), work.path());
     EXPECT_EQ(result.status, 1) << cap;
     EXPECT_THAT(result.err, testing::EndsWith("\nconflict-analyser: out of memory\n")) << cap;
   }

@@ -26,12 +26,6 @@ class CommandLine : public FormulaTest {
     return run_process(arguments, directory.path(), input);
   }
 
-  ProcessResult run_with(std::vector<std::string> environment, const std::string& input) const {
-    environment.insert(environment.begin(), "env");
-    environment.push_back(KELVO_PROGRAM);
-    return run_process(environment, directory.path(), input);
-  }
-
   // Only the problem of the last exchange that was finished may stay.
   void expect_no_private_file() const {
     for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
@@ -114,16 +108,11 @@ TEST_F(CommandLine, AProblemFileThatCannotBeWrittenIsAnError) {
   EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
 }
 
-#ifdef __SANITIZE_ADDRESS__
-constexpr bool with_sanitizer = true;
-#else
-constexpr bool with_sanitizer = false;
-#endif
-
 // The sanitizer takes these signals itself, to report them, and can hang doing so when they come
 // from outside.
 bool is_taken_by_sanitizer(int signal) {
-  return with_sanitizer && (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE);
+  return test_support::built_with_sanitizer &&
+         (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE);
 }
 
 // Each signal that ends a process, SIGKILL among them, sent while the problem file is open.
@@ -189,10 +178,11 @@ TEST_F(CommandLine, ASentSegmentationFaultEndsTheRun) {
 }
 
 TEST_F(CommandLine, FailuresNameTheirCause) {
-  if (!with_sanitizer) {
+  if (!test_support::built_with_sanitizer) {
     const std::string line = std::string(8 << 20, ' ') + "a\n";
-    expect(run_with({"ALLOCATION_CAP=4000000", "LD_PRELOAD=" REFUSING_ALLOCATOR}, line), 1, prompt,
-           "Memory error\n");
+    expect(run_process(test_support::with_memory_cap(4'000'000, {KELVO_PROGRAM}), directory.path(),
+                       line),
+           1, prompt, "Memory error\n");
   }
   // Limits on processes do not hold for root, but root can run kelvo as somebody else. (The leak
   // check of the sanitizer needs a thread as well, and adds its complaint.)
@@ -213,7 +203,8 @@ TEST_F(CommandLine, FailuresNameTheirCause) {
 // With less address space, the stack is smaller and leaves room for the heap; without that, a
 // stack that only just fitted left too little.
 TEST_F(CommandLine, UnderALimitOfAddressSpaceLongerFormulasStillFit) {
-  if (with_sanitizer) GTEST_SKIP() << "the sanitizer reserves more address space than the limit";
+  if (test_support::built_with_sanitizer)
+    GTEST_SKIP() << "the sanitizer reserves more address space than the limit";
   for (const int atoms : {50'000, 150'000, 300'000}) {
     const ProcessResult result =
         run_process({"sh", "-c", R"(ulimit -v 1048576; exec "$0")", KELVO_PROGRAM},

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Checks that the set-up waits while another apt-get holds a lock, and still fails on other errors.
-# apt-get, sudo and sleep are stand-ins on PATH, so nothing is installed and nothing waits.
+# apt-get, sudo and sleep are stand-ins on PATH, so nothing is installed and nothing waits. They are
+# made in SCRATCH_FOLDER, which must let programs run (the temporary folder may not).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-fakes=$(mktemp -d)
+scratch=${1:?usage: $0 SCRATCH_FOLDER}
+mkdir -p "$scratch"
+fakes=$(mktemp -d "$scratch/apt-get-test.XXXXXX")
 trap 'rm -rf "$fakes"' EXIT
 cat >"$fakes/apt-get" <<'FAKE'
 #!/usr/bin/env bash

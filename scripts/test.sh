@@ -3,9 +3,12 @@
 source "$(dirname "$0")/common.sh"
 
 case "${1:-}" in
-  "") folder=build && configure $folder ;;
-  --sanitize) folder=build-sanitize && configure $folder -DLTL_SANITIZE=ON -DLTL_BENCHMARKS=OFF ;;
+  "") folder=build options=() ;;
+  --sanitize) folder=build-sanitize options=(-DLTL_SANITIZE=ON -DLTL_BENCHMARKS=OFF) ;;
   *) echo "usage: $0 [--sanitize]" >&2 && exit 2 ;;
 esac
+# A file system in user space without unnamed files, for the tests of kelvo's problem file.
+install_packages bindfs
+configure $folder "${options[@]}"
 build $folder
 ctest --test-dir "$root/$folder" --parallel "$(nproc)" --output-on-failure --no-tests=error

@@ -7,8 +7,11 @@
 
 namespace test_support {
 
-TempDir::TempDir() {
-  std::string name = std::filesystem::temp_directory_path() / "ltl-test-XXXXXX";
+TempDir::TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+
+TempDir::TempDir(const std::filesystem::path& parent) {
+  std::filesystem::create_directories(parent);
+  std::string name = parent / "ltl-test-XXXXXX";
   if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot create " + name);
   path_ = name;
 }
@@ -17,6 +20,8 @@ TempDir::~TempDir() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
 }
+
+std::filesystem::path program_scratch_directory() { return PROGRAM_SCRATCH_DIRECTORY; }
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);

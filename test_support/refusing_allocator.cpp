@@ -1,11 +1,14 @@
 // Loaded with LD_PRELOAD, this makes a program's memory run out for good: once the memory it holds
-// would exceed ALLOCATION_CAP bytes, every allocation from then on is refused.
+// would exceed ALLOCATION_CAP bytes, every allocation from then on is refused, and the error stream
+// is told so once.
 #include <malloc.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 extern "C" {
 void* __libc_malloc(size_t size);
@@ -32,10 +35,24 @@ int64_t cap() {
   return value;
 }
 
+// One line on the error stream, so that a test can tell the cap from other causes.
+void announce_refusal() {
+  char line[80] = "refusing allocator: the cap of ";
+  char* end = line + std::strlen(line);
+  char digits[24];
+  int count = 0;
+  for (int64_t number = cap(); count == 0 || number > 0; number /= 10) {
+    digits[count++] = static_cast<char>('0' + number % 10);
+  }
+  while (count > 0) *end++ = digits[--count];
+  for (const char* rest = " bytes is reached\n"; *rest != '\0';) *end++ = *rest++;
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, end - line);
+}
+
 bool admits(size_t size) {
   if (refusing) return false;
   if (held + static_cast<int64_t>(size) <= cap()) return true;
-  refusing = true;
+  if (!refusing.exchange(true)) announce_refusal();
   return false;
 }
 

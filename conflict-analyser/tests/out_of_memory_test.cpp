@@ -20,6 +20,7 @@ TEST(OutOfMemory, EndsTheRunWithAMessage) {
     const test_support::ProcessResult result = test_support::run_process(
         test_support::with_memory_cap(cap, {ANALYSER_PROGRAM, "spec", "conflicts"}), work.path());
     EXPECT_EQ(result.status, 1) << cap;
+    EXPECT_THAT(result.err, HasSubstr(test_support::memory_cap_reached(cap))) << cap;
     EXPECT_THAT(result.err, testing::EndsWith("\nconflict-analyser: out of memory\n")) << cap;
   }
 }

@@ -84,23 +84,24 @@ bool spin_installed() {
   return run_process({"sh", "-c", "command -v spin"}, here.path()).status == 0;
 }
 
-test_support::ProcessResult run_here(const std::vector<std::string>& command) {
-  return run_process(command, std::filesystem::current_path());
-}
-
 TEST_P(Languages, SpinFindsAnAcceptanceCycleExactlyForTheSatisfiable) {
   if (!spin_installed()) GTEST_SKIP() << "spin is not installed: the never claims are unchecked";
+  // Spin writes a program, which has to run.
+  const test_support::TempDir here(test_support::program_scratch_directory());
+  const auto run_here = [&](const std::vector<std::string>& command) {
+    return run_process(command, here.path());
+  };
   const std::string process = letters_process();
   const std::vector<std::string> formulas = batch(GetParam());
   std::string model = process;
   for (size_t i = 0; i < formulas.size(); ++i) {
     const std::string claim = buchi_automata(formulas[i]).to_neverclaim();
-    test_support::write_file("one.pml", process + claim + "\n");
+    test_support::write_file(here / "one.pml", process + claim + "\n");
     const auto parsed = run_here({"spin", "-a", "one.pml"});
     EXPECT_EQ(parsed.status, 0) << formulas[i] << "\n" << claim << "\n" << parsed.out << parsed.err;
     model += named_claim(claim, "c" + std::to_string(i)) + "\n";
   }
-  test_support::write_file("all.pml", model);
+  test_support::write_file(here / "all.pml", model);
   ASSERT_EQ(run_here({"spin", "-a", "all.pml"}).status, 0);
   const auto compiled = run_here({"cc", "-O0", "-w", "-DNOREDUCE", "-o", "pan", "pan.c"});
   ASSERT_EQ(compiled.status, 0) << compiled.err;

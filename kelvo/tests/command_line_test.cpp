@@ -1,8 +1,9 @@
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
-#include <future>
+#include <list>
 #include <random>
 #include <thread>
 
@@ -13,17 +14,52 @@
 namespace kelvo::testing {
 namespace {
 
+using test_support::Checkpoint;
 using test_support::Process;
 using test_support::ProcessResult;
 using test_support::run_process;
+using words = std::vector<std::string>;
 
 const std::string prompt = "please input the formula:\n";
+
+// Where the runs of a test make their problem files: in the working directory, or, in one that has
+// no unnamed files (as over NFS or FUSE), in memory.
+struct file_system {
+  const char* name;
+  words settings;
+};
+const file_system file_systems[] = {{"with unnamed files", {}},
+                                    {"without unnamed files", {"REFUSE_UNNAMED_FILES=1"}}};
+
+// An unsatisfiable formula whose pre-check exchanges 364 problems, in a tenth of a second.
+std::string many_problems() {
+  std::string formula = "G (p0 -> p1) & F G !p1";
+  for (int i = 0; i < 60; ++i) {
+    const std::string p = "p" + std::to_string(i);
+    formula += " & G F " + p + " & G (" + p + " -> X !" + p + ")";
+  }
+  return formula;
+}
 
 class CommandLine : public FormulaTest {
  protected:
   ProcessResult run(std::vector<std::string> arguments, const std::string& input = "") const {
     arguments.insert(arguments.begin(), KELVO_PROGRAM);
     return run_process(arguments, directory.path(), input);
+  }
+
+  // kelvo with `arguments`, its problem file made through the stand-ins with `settings`.
+  static words kelvo_with(const words& settings, const words& arguments) {
+    words command = {KELVO_PROGRAM};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return test_support::with_preloaded(PROBLEM_FILE_STAND_INS, settings, command);
+  }
+
+  // Holds the run at `moment` (see problem_file_stand_ins.cpp) until `checkpoint` releases it.
+  static words held(words settings, const Checkpoint& checkpoint, const char* moment) {
+    settings.push_back(checkpoint.setting());
+    settings.push_back(std::string("HOLD_AT=") + moment);
+    return settings;
   }
 
   // Only the problem of the last exchange that was finished may stay.
@@ -34,8 +70,9 @@ class CommandLine : public FormulaTest {
   }
 
   // The script calls kelvo as "$0" and has the formula in "$1".
-  ProcessResult run_in_shell(const std::string& script, const std::string& formula) const {
-    return run_process({"sh", "-c", script, KELVO_PROGRAM, formula}, directory.path());
+  ProcessResult run_in_shell(const std::string& script, const std::string& formula,
+                             const std::string& input = "") const {
+    return run_process({"sh", "-c", script, KELVO_PROGRAM, formula}, directory.path(), input);
   }
 };
 
@@ -87,11 +124,12 @@ TEST_F(CommandLine, AnOutputThatCannotBeWrittenIsNamed) {
                                {">&5", "Broken pipe"}};
   for (const auto& [redirection, reason] : outputs) {
     const std::string prefix = redirection == ">&5" ? no_reader : "";
-    for (const char* call : {R"("$0" "$1" )", R"(echo "$1" | "$0" )"}) {
-      for (const char* formula : {"a", "a U b"}) {
-        expect(run_in_shell(prefix + call + redirection, formula), 1, "",
-               "standard output: " + reason + "\n");
-      }
+    for (const char* formula : {"a", "a U b"}) {
+      // The formula as the argument, and on the standard input.
+      expect(run_in_shell(prefix + R"("$0" "$1" )" + redirection, formula), 1, "",
+             "standard output: " + reason + "\n");
+      expect(run_in_shell(prefix + R"("$0" )" + redirection, "", formula + std::string("\n")), 1,
+             "", "standard output: " + reason + "\n");
     }
   }
 }
@@ -115,66 +153,50 @@ bool is_taken_by_sanitizer(int signal) {
          (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE);
 }
 
-// Each signal that ends a process, SIGKILL among them, sent while the problem file is open.
+// Each signal that ends a process, SIGKILL among them, sent while the problem file is open: the
+// run ends by it, before it prints a verdict. The overflow handler of the search stack is in place
+// then, and must let a SIGSEGV from outside end the run as it would any program.
 TEST_F(CommandLine, NoSignalLeavesAProblemFileBehind) {
-  const std::string conjunction = chain_text(" & ", 50000);
   const int signals[] = {SIGTERM, SIGPWR, SIGIO,     SIGSYS,       SIGTRAP, SIGBUS,
                          SIGFPE,  SIGILL, SIGSTKFLT, SIGRTMIN + 3, SIGSEGV, SIGKILL};
-  for (const int signal : signals) {
-    if (is_taken_by_sanitizer(signal)) continue;
-    Process kelvo({KELVO_PROGRAM}, directory.path(), conjunction);
-    while (!kelvo.has_open_file_in(directory.path()) && !kelvo.has_ended()) {
-      std::this_thread::sleep_for(std::chrono::microseconds(50));
+  for (const auto& [name, settings] : file_systems) {
+    for (const int signal : signals) {
+      if (is_taken_by_sanitizer(signal)) continue;
+      Checkpoint checkpoint;
+      Process kelvo(kelvo_with(held(settings, checkpoint, "problem_file"), {"G F a & G F !a"}),
+                    directory.path());
+      ASSERT_TRUE(checkpoint.reached()) << name << ": the run made no problem file";
+      kelvo.send(signal);
+      checkpoint.release();
+      const ProcessResult result = kelvo.wait();
+      EXPECT_EQ(result.status, 128 + signal) << name << ", signal " << signal;
+      EXPECT_EQ(result.out, "") << name << ", signal " << signal;
+      expect_no_private_file();
     }
-    ASSERT_FALSE(kelvo.has_ended()) << signal;
-    kelvo.send(signal);
-    const ProcessResult result = kelvo.wait();
-    EXPECT_EQ(result.status, 128 + signal) << signal;
-    expect_no_private_file();
   }
 }
 
-// Runs that a signal ends while they exchange problem files again and again.
+// Runs that a signal ends while they exchange problem files again and again, at whatever moment.
 TEST_F(CommandLine, RunsEndedAtRandomMomentsLeaveOnlyTheirLastProblem) {
-  std::string formula = "G (p0 -> p1) & F G !p1";
-  for (int i = 0; i < 60; ++i) {
-    const std::string p = "p" + std::to_string(i);
-    formula += " & G F " + p + " & G (" + p + " -> X !" + p + ")";
-  }
+  const std::string formula = many_problems();
   std::mt19937 random(7);
   std::uniform_int_distribution<int> moment(0, 150'000);
-  for (int run = 0; run < 30; ++run) {
-    const int signal = run % 2 == 0 || is_taken_by_sanitizer(SIGSEGV) ? SIGTERM : SIGSEGV;
-    Process kelvo({KELVO_PROGRAM, formula}, directory.path());
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-    kelvo.send(signal);
-    const ProcessResult result = kelvo.wait();
-    // Unless the run was over before the signal came.
-    if (result.status != 0 || result.out != "unsat\n") {
-      EXPECT_EQ(result.status, 128 + signal);
+  for (const auto& [name, settings] : file_systems) {
+    for (int run = 0; run < 30; ++run) {
+      const int signal = run % 3 == 0                                     ? SIGKILL
+                         : run % 3 == 1 || is_taken_by_sanitizer(SIGSEGV) ? SIGTERM
+                                                                          : SIGSEGV;
+      Process kelvo(kelvo_with(settings, {formula}), directory.path());
+      std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+      kelvo.send(signal);
+      const ProcessResult result = kelvo.wait();
+      // Unless the run was over before the signal came.
+      if (result.status != 0 || result.out != "unsat\n") {
+        EXPECT_EQ(result.status, 128 + signal) << name;
+      }
+      expect_no_private_file();
     }
-    expect_no_private_file();
   }
-}
-
-// A SIGSEGV from outside is no overflow of the stack: it ends the search as it would any program.
-TEST_F(CommandLine, ASentSegmentationFaultEndsTheRun) {
-  if (is_taken_by_sanitizer(SIGSEGV)) GTEST_SKIP() << "the sanitizer takes SIGSEGV";
-  // An eight-bit counter that has to reach 255: the search takes seconds.
-  std::string counter = "F (b0";
-  for (int bit = 1; bit < 8; ++bit) counter += " & b" + std::to_string(bit);
-  counter += ")";
-  std::string lower_bits = "true";
-  for (int bit = 0; bit < 8; ++bit) {
-    const std::string b = "b" + std::to_string(bit);
-    counter += " & !" + b + " & G ((X " + b + ") <-> !(" + b + " <-> (" + lower_bits + ")))";
-    lower_bits += " & " + b;
-  }
-  Process kelvo({KELVO_PROGRAM, counter}, directory.path());
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  kelvo.send(SIGSEGV);
-  expect(kelvo.wait(), 128 + SIGSEGV, "");
-  expect_no_private_file();
 }
 
 TEST_F(CommandLine, FailuresNameTheirCause) {
@@ -182,16 +204,21 @@ TEST_F(CommandLine, FailuresNameTheirCause) {
     const std::string line = std::string(8 << 20, ' ') + "a\n";
     expect(run_process(test_support::with_memory_cap(4'000'000, {KELVO_PROGRAM}), directory.path(),
                        line),
-           1, prompt, "Memory error\n");
+           1, prompt, test_support::memory_cap_reached(4'000'000) + "Memory error\n");
   }
   // Limits on processes do not hold for root, but root can run kelvo as somebody else. (The leak
-  // check of the sanitizer needs a thread as well, and adds its complaint.)
+  // check of the sanitizer needs a thread as well, and adds its complaint.) Somebody else may not
+  // reach the program by its path, in a private folder, so it is run through a descriptor that
+  // root opened.
   if (geteuid() == 0) {
     std::filesystem::permissions(directory.path(), std::filesystem::perms::all);
+    const int program = open(KELVO_PROGRAM, O_RDONLY);
+    ASSERT_GE(program, 0);
     const ProcessResult result =
         run_process({"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "prlimit",
-                     "--nproc=1", KELVO_PROGRAM, "a"},
+                     "--nproc=1", "/proc/self/fd/" + std::to_string(program), "a"},
                     directory.path());
+    close(program);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_THAT(result.err,
@@ -213,13 +240,87 @@ TEST_F(CommandLine, UnderALimitOfAddressSpaceLongerFormulasStillFit) {
   }
 }
 
+// Eight runs at a time in one directory, half of them on a formula of their own.
 TEST_F(CommandLine, RunsInOneDirectoryDoNotDisturbEachOther) {
-  const auto repeat = [this](const std::string& formula, const char* verdict) {
-    for (int i = 0; i < 20; ++i) expect(run({formula}), 0, verdict);
-  };
   const std::string padding = "G F " + chain_text(" & G F ", 8);
-  const auto other = std::async(std::launch::async, repeat, padding + " & G F !p0", "sat\n");
-  repeat(padding + " & X G !p7", "unsat\n");
+  const std::pair<std::string, std::string> formulas[] = {{many_problems(), "unsat\n"},
+                                                          {padding + " & G F !p0", "sat\n"}};
+  std::vector<std::string> last_problems;
+  for (const auto& [formula, verdict] : formulas) {
+    expect(run({formula}), 0, verdict);
+    last_problems.push_back(test_support::read_file("cnf.dimacs"));
+  }
+  for (const auto& [name, settings] : file_systems) {
+    for (int round = 0; round < 5; ++round) {
+      std::list<Process> runs;
+      for (int i = 0; i < 8; ++i) {
+        runs.emplace_back(kelvo_with(settings, {formulas[i % 2].first}), directory.path());
+      }
+      int i = 0;
+      for (Process& kelvo : runs) expect(kelvo.wait(), 0, formulas[i++ % 2].second);
+      expect_no_private_file();
+      EXPECT_THAT(last_problems, ::testing::Contains(test_support::read_file("cnf.dimacs")))
+          << name;
+    }
+  }
+}
+
+// A run that finds the name cnf.dimacs taken again just before it creates its copy tries again,
+// and the name ends with a whole problem of the last run.
+TEST_F(CommandLine, ARunWhoseNameIsTakenMeanwhileTriesAgain) {
+  const words settings = {"REFUSE_UNNAMED_FILES=1"};
+  const std::string formula = "G F a & G F !a";
+  expect(run_process(kelvo_with(settings, {formula}), directory.path()), 0, "sat\n");
+  const std::string problem = test_support::read_file("cnf.dimacs");
+
+  Checkpoint checkpoint;
+  Process held_run(kelvo_with(held(settings, checkpoint, "public_name"), {formula}),
+                   directory.path());
+  ASSERT_TRUE(checkpoint.reached());
+  expect(run_process(kelvo_with(settings, {"G F b & X !b"}), directory.path()), 0, "sat\n");
+  checkpoint.release();
+  expect(held_run.wait(), 0, "sat\n");
+  EXPECT_EQ(test_support::read_file("cnf.dimacs"), problem);
+  expect_no_private_file();
+}
+
+// Where the directory has no room for the problem, the run names the cause and leaves nothing: no
+// unnamed file, and no copy that could not be written whole.
+TEST_F(CommandLine, AProblemThatDoesNotFitDoesNotStay) {
+  for (const auto& [name, settings] : file_systems) {
+    words arguments = kelvo_with(settings, {chain_text(" | ", 5000)});
+    arguments.insert(arguments.begin(), "sh");
+    const ProcessResult result = test_support::run_with_mounts(
+        R"(mkdir small && mount -t tmpfs -o size=64k none small || exit 77
+           cd small && "$@"; status=$?; ls -A; exit $status)",
+        arguments, directory.path());
+    if (test_support::cannot_mount(result)) GTEST_SKIP() << result.err;
+    expect(result, 1, "", "cnf.dimacs: No space left on device\n");
+    std::filesystem::remove_all("small");
+  }
+}
+
+// A mirror of a folder in user space, which has no unnamed files. Eight runs share it and leave the
+// last problem that a run alone leaves; eight more, killed at moments of their run, leave no other
+// file.
+TEST_F(CommandLine, RunsShareAFolderOfAFileSystemInUserSpace) {
+  const ProcessResult result = test_support::run_with_mounts(
+      R"(command -v bindfs >/dev/null && mkdir alone mirrored mirror || exit 77
+         (cd alone && "$0" "$1" >/dev/null)
+         bindfs mirrored mirror || exit 77
+         top=$PWD
+         trap 'cd "$top" && umount mirror' EXIT
+         cd mirror
+         for run in 1 2 3 4 5 6 7 8; do "$0" "$1" >../verdict$run & done
+         wait
+         cat ../verdict* && cmp cnf.dimacs ../alone/cnf.dimacs && echo whole
+         for run in 1 2 3 4 5 6 7 8; do
+           "$0" "$1" >/dev/null & sleep 0.0$run; kill -KILL $!; wait $!
+         done
+         ls -A | grep -vx cnf.dimacs)",
+      {KELVO_PROGRAM, many_problems()}, directory.path());
+  if (test_support::cannot_mount(result)) GTEST_SKIP() << "no FUSE mount: " << result.err;
+  EXPECT_EQ(result.out, test_support::repeated("unsat\n", 8) + "whole\n") << result.err;
 }
 
 TEST_F(CommandLine, FormulasThatTheSearchGetsRightOnlyByItsRules) {

@@ -1,73 +1,45 @@
-// The problem file on file systems and in moments where the usual way is barred. The calls that
-// bar it are stand-ins for the C library's and zlib's own, and pass on to them unless a test asks.
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <zlib.h>
-
-#include <cerrno>
-#include <cstdarg>
+// The problem file on file systems and in moments where the usual way is barred, through the
+// stand-ins of problem_file_stand_ins.cpp.
+#include <cstdlib>
 #include <new>
 
 #include "formula/obligation/olg_formula.h"
 #include "tests/support/formula_test.h"
-
-namespace {
-
-bool unnamed_files_refused = false;
-bool streams_refused = false;
-
-template <class Function>
-Function* next_definition(const char* name) {
-  return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
-}
-
-}  // namespace
-
-extern "C" int open(const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode =
-      (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t) : 0;
-  va_end(arguments);
-  if (unnamed_files_refused && (flags & O_TMPFILE) == O_TMPFILE) {
-    errno = EOPNOTSUPP;
-    return -1;
-  }
-  static auto* const next = next_definition<int(const char*, int, ...)>("open");
-  return next(path, flags, mode);
-}
-
-extern "C" gzFile gzdopen(int descriptor, const char* mode) {
-  if (streams_refused) {
-    errno = ENOMEM;
-    return nullptr;
-  }
-  static auto* const next = next_definition<gzFile(int, const char*)>("gzdopen");
-  return next(descriptor, mode);
-}
 
 namespace kelvo::testing {
 namespace {
 
 class DimacsExchange : public FormulaTest {
  protected:
-  ~DimacsExchange() override { unnamed_files_refused = streams_refused = false; }
+  ~DimacsExchange() override {
+    for (const char* name : {"REFUSE_UNNAMED_FILES", "REFUSE_MEMORY_FILES", "REFUSE_STREAMS"}) {
+      unsetenv(name);
+    }
+  }
+
+  static void refuse(const char* what) { setenv(what, "1", 1); }
 };
 
+// In memory, and where the kernel has no files in memory either, under a name unlinked at once.
 TEST_F(DimacsExchange, WithoutFilesThatHaveNoNameTheProblemStillStaysAlone) {
-  unnamed_files_refused = true;
-  test_support::write_file("precious", "keep");
-  std::filesystem::create_symlink("precious", "cnf.dimacs");
-  olg_formula obligations(f("G a & F !b"));
-  EXPECT_TRUE(obligations.sat());
-  EXPECT_FALSE(olg_formula(f("X (a & !a)")).sat());
-  EXPECT_EQ(test_support::read_file("cnf.dimacs"), "p cnf 2 3\n2 0\n-2 1 0\n-2 -1 0\n");
-  EXPECT_EQ(test_support::read_file("precious"), "keep");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2);
+  for (const char* also_refused : {"", "REFUSE_MEMORY_FILES"}) {
+    refuse("REFUSE_UNNAMED_FILES");
+    if (*also_refused != '\0') refuse(also_refused);
+    test_support::write_file("precious", "keep");
+    std::filesystem::create_symlink("precious", "cnf.dimacs");
+    olg_formula obligations(f("G a & F !b"));
+    EXPECT_TRUE(obligations.sat());
+    EXPECT_FALSE(olg_formula(f("X (a & !a)")).sat());
+    EXPECT_EQ(test_support::read_file("cnf.dimacs"), "p cnf 2 3\n2 0\n-2 1 0\n-2 -1 0\n");
+    EXPECT_EQ(test_support::read_file("precious"), "keep");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2) << also_refused;
+    std::filesystem::remove("cnf.dimacs");
+    std::filesystem::remove("precious");
+  }
 }
 
 TEST_F(DimacsExchange, AStreamThatCannotBeHadIsShortMemory) {
-  streams_refused = true;
+  refuse("REFUSE_STREAMS");
   EXPECT_THROW(olg_formula(f("a | b")).sat(), std::bad_alloc);
   EXPECT_TRUE(std::filesystem::is_empty("."));
 }

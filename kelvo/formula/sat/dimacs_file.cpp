@@ -4,6 +4,8 @@
 #include <minisat/core/Dimacs.h>
 #include <minisat/core/Solver.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -35,10 +37,10 @@ class signals_held {
   sigset_t _earlier;
 };
 
-// Where the file system has no files without a name, a file is made under a name of this run's
-// own and unlinked at once; if that fails too, its error is the one to report. Signals wait
-// meanwhile, so none can end the run while the name exists; the other threads hold them too (see
-// `run_on_deep_stack`).
+// The last resort, where the kernel has no files in memory either: a file under a name of this
+// run's own, unlinked at once; if that fails too, its error is the one to report. Signals wait
+// meanwhile, so that none but SIGKILL can end the run while the name exists; the other threads
+// hold them too (see `run_on_deep_stack`).
 int open_and_unlink() {
   const std::string stem = std::string(public_name) + "." + convert_to_string(getpid()) + ".";
   for (int attempt = 0;; ++attempt) {
@@ -53,27 +55,62 @@ int open_and_unlink() {
   }
 }
 
-void write_to(int descriptor, std::string_view text) {
+// Where the working directory has no unnamed files (NFS, FUSE, CIFS), the problem goes into an
+// anonymous file in memory, which has no name anywhere.
+int open_in_memory() {
+  const int descriptor = memfd_create(public_name, MFD_CLOEXEC);
+  if (descriptor >= 0) return descriptor;
+  if (errno == ENOSYS) return open_and_unlink();
+  if (errno == ENOMEM) throw std::bad_alloc();
+  throw file_error(public_name);
+}
+
+// False, with `errno` set, unless all of `text` was written.
+bool write_to(int descriptor, std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = write(descriptor, text.data(), text.size());
-    if (written < 0 && errno != EINTR) throw file_error(public_name);
+    if (written < 0 && errno != EINTR) return false;
     if (written > 0) text.remove_prefix(written);
+  }
+  return true;
+}
+
+// Creates the name cnf.dimacs afresh for a file of this run's own: a link of that name is replaced,
+// not followed. Another run may create the name between the unlink and the creation; then it is
+// this run's turn again, so that each copy is whole in a file of its own.
+int create_public_name() {
+  for (;;) {
+    if (unlink(public_name) != 0 && errno != ENOENT) throw file_error(public_name);
+    const int descriptor =
+        open(public_name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor >= 0) return descriptor;
+    if (errno != EEXIST) throw file_error(public_name);
   }
 }
 
-// Where the file cannot be linked, the name gets a copy of the problem.
-void write_public_copy(std::string_view text) {
-  if (unlink(public_name) != 0 && errno != ENOENT) throw file_error(public_name);
-  const int descriptor =
-      open(public_name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (descriptor < 0) throw file_error(public_name);
-  try {
-    write_to(descriptor, text);
-  } catch (...) {
-    close(descriptor);
-    throw;
+// Removes the name, unless another run has given it to its own file meanwhile.
+void remove_if_own(const struct stat& own) {
+  struct stat named {};
+  if (lstat(public_name, &named) == 0 && named.st_dev == own.st_dev && named.st_ino == own.st_ino) {
+    unlink(public_name);
   }
-  if (close(descriptor) != 0) throw file_error(public_name);
+}
+
+// Where the file cannot be linked, the name gets a copy of the problem. A copy that cannot be
+// written whole, on a full disk say, does not stay.
+void write_public_copy(std::string_view text) {
+  const int descriptor = create_public_name();
+  struct stat own {};
+  const bool identified = fstat(descriptor, &own) == 0;
+  const bool whole = write_to(descriptor, text);
+  int error = errno;
+  // File systems over a network may report a failed write only when the file is closed.
+  const bool closed = close(descriptor) == 0;
+  if (whole && closed) return;
+  if (whole) error = errno;
+  if (identified) remove_if_own(own);
+  errno = error;
+  throw file_error(public_name);
 }
 
 void check_read(gzFile stream, size_t size) {
@@ -86,21 +123,25 @@ void check_read(gzFile stream, size_t size) {
   }
 }
 
-// A file in the working directory that has no name while it is written and read, so that no way
-// of ending the run, not even SIGKILL, leaves it behind, and runs that share the directory never
-// see each other's problem.
+// A file that has no name while it is written and read, so that no way of ending the run, not
+// even SIGKILL, leaves it behind, and runs that share the directory never see each other's
+// problem. It lies in the working directory, to be linked there afterwards, or where the file
+// system has no unnamed files, in memory.
 class unnamed_file {
  public:
   unnamed_file() {
     _descriptor = open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     _linkable = _descriptor >= 0;
-    if (!_linkable) _descriptor = open_and_unlink();
+    // Whatever barred it, a name that cannot be written either is reported when it is created.
+    if (!_linkable) _descriptor = open_in_memory();
   }
   ~unnamed_file() { close(_descriptor); }
   unnamed_file(const unnamed_file&) = delete;
   unnamed_file& operator=(const unnamed_file&) = delete;
 
-  void write_all(std::string_view text) const { write_to(_descriptor, text); }
+  void write_all(std::string_view text) const {
+    if (!write_to(_descriptor, text)) throw file_error(public_name);
+  }
 
   // Reads the `size` bytes that were written.
   void read_into(Minisat::Solver& solver, size_t size) const {

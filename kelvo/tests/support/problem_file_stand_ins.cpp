@@ -1,0 +1,121 @@
+// Stand-ins for the calls by which kelvo makes its problem file. They are linked into the tests,
+// and loaded into kelvo runs with LD_PRELOAD, and pass every call on to the C library's or zlib's
+// own unless the environment asks otherwise:
+//   REFUSE_UNNAMED_FILES=1  open() of an unnamed file fails, as on a file system without them;
+//   REFUSE_MEMORY_FILES=1   memfd_create() fails, as on a kernel without files in memory;
+//   REFUSE_STREAMS=1        gzdopen() fails, as when memory is short;
+//   HOLD_FD=N, HOLD_AT=M    the first time the run comes to the moment M, it sends a byte on the
+//                           socket N and waits there until it gets one, or the test has gone. M is
+//                           "problem_file", once the private problem file is open, or
+//                           "public_name", just before the name cnf.dimacs is created for a copy.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool asked(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+// Without allocating, since open() may be called where memory has run out.
+int descriptor_number(const char* text) {
+  int number = 0;
+  for (; text != nullptr && *text >= '0' && *text <= '9'; ++text)
+    number = number * 10 + *text - '0';
+  return text != nullptr && *text == '\0' ? number : -1;
+}
+
+void hold_if_at(const char* moment) {
+  static std::atomic<bool> held{false};
+  const char* at = std::getenv("HOLD_AT");
+  const int descriptor = descriptor_number(std::getenv("HOLD_FD"));
+  if (at == nullptr || std::strcmp(at, moment) != 0 || descriptor < 0 || held.exchange(true)) {
+    return;
+  }
+  const int saved = errno;
+  char byte = 'h';
+  while (send(descriptor, &byte, 1, MSG_NOSIGNAL) < 0 && errno == EINTR) {
+  }
+  while (recv(descriptor, &byte, 1, 0) < 0 && errno == EINTR) {
+  }
+  close(descriptor);
+  errno = saved;
+}
+
+template <class Function>
+Function* next_definition(const char* name) {
+  return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
+}
+
+bool is_unnamed(int flags) { return (flags & O_TMPFILE) == O_TMPFILE; }
+
+bool is_public_name(const char* path, int flags) {
+  return (flags & O_CREAT) != 0 && std::strcmp(path, "cnf.dimacs") == 0;
+}
+
+// What open() and openat() do with the descriptor they got.
+int opened(int flags, int descriptor) {
+  if (descriptor >= 0 && is_unnamed(flags)) hold_if_at("problem_file");
+  return descriptor;
+}
+
+int refused(int error) {
+  errno = error;
+  return -1;
+}
+
+mode_t mode_argument(int flags, va_list arguments) {
+  return (flags & O_CREAT) != 0 || is_unnamed(flags) ? va_arg(arguments, mode_t) : 0;
+}
+
+}  // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = mode_argument(flags, arguments);
+  va_end(arguments);
+  if (is_unnamed(flags) && asked("REFUSE_UNNAMED_FILES")) return refused(EOPNOTSUPP);
+  if (is_public_name(path, flags)) hold_if_at("public_name");
+  static auto* const next = next_definition<int(const char*, int, ...)>("open");
+  return opened(flags, next(path, flags, mode));
+}
+
+extern "C" int openat(int directory, const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = mode_argument(flags, arguments);
+  va_end(arguments);
+  if (is_unnamed(flags) && asked("REFUSE_UNNAMED_FILES")) return refused(EOPNOTSUPP);
+  if (is_public_name(path, flags)) hold_if_at("public_name");
+  static auto* const next = next_definition<int(int, const char*, int, ...)>("openat");
+  return opened(flags, next(directory, path, flags, mode));
+}
+
+extern "C" int memfd_create(const char* name, unsigned int flags) {
+  if (asked("REFUSE_MEMORY_FILES")) return refused(ENOSYS);
+  static auto* const next = next_definition<int(const char*, unsigned int)>("memfd_create");
+  const int descriptor = next(name, flags);
+  if (descriptor >= 0) hold_if_at("problem_file");
+  return descriptor;
+}
+
+extern "C" gzFile gzdopen(int descriptor, const char* mode) {
+  if (asked("REFUSE_STREAMS")) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  static auto* const next = next_definition<gzFile(int, const char*)>("gzdopen");
+  return next(descriptor, mode);
+}

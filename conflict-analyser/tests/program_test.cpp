@@ -1,4 +1,9 @@
 // Whole runs of the executable.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
 #include <regex>
@@ -12,6 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::cannot_mount;
 using test_support::ProcessResult;
 using test_support::read_file;
 using test_support::write_file;
@@ -62,12 +68,15 @@ class Program : public testing::Test {
     write_file(work / "spec", kLift);
   }
 
-  // The times in the output are replaced by "T".
-  ProcessResult run_command(const Words& command) const {
-    ProcessResult result = test_support::run_process(command, work);
-    static const std::regex kTime("ime: [0-9]+(\\.[0-9]{0,5}[1-9])?s\n");
+  // The times in the output are replaced by "T". A clock set back meanwhile makes one negative.
+  static ProcessResult without_times(ProcessResult result) {
+    static const std::regex kTime("ime: -?[0-9]+(\\.[0-9]{0,5}[1-9])?s\n");
     result.out = std::regex_replace(result.out, kTime, "ime: T\n");
     return result;
+  }
+
+  ProcessResult run_command(const Words& command) const {
+    return without_times(test_support::run_process(command, work));
   }
 
   ProcessResult run(Words arguments) const {
@@ -87,12 +96,20 @@ class Program : public testing::Test {
   // Runs `script` with the program as "$0" in a private mount namespace, which mounting needs. A
   // script exits with 77 where it cannot mount.
   ProcessResult run_with_mounts(const std::string& script) const {
-    return run_command(
-        {"unshare", "-m", "--propagation", "private", "sh", "-c", script, ANALYSER_PROGRAM});
+    return without_times(test_support::run_with_mounts(script, {ANALYSER_PROGRAM}, work));
   }
 
-  static bool cannot_mount(const ProcessResult& result) {
-    return result.status == 77 || result.err.starts_with("unshare:");
+  // For a script of `run_with_mounts`: mounts on `mount_point` an overlay whose layers lie on two
+  // file systems, the tmpfs "lower", laid out first by `lower_layout`, and the tmpfs "upper". So
+  // its files tell the devices of their layers, not the overlay's.
+  static std::string mount_overlay(const std::string& lower_layout,
+                                   const std::string& mount_point) {
+    return "mkdir -p lower upper " + mount_point +
+           " && mount -t tmpfs none lower && mount -t tmpfs none upper && mkdir upper/u upper/w"
+           " && (cd lower && " +
+           lower_layout +
+           ") && mount -t overlay none -o lowerdir=lower,upperdir=upper/u,workdir=upper/w " +
+           mount_point;
   }
 
   Files files_in(const fs::path& directory) const {
@@ -265,13 +282,15 @@ TEST_F(Program, EmptiesAMountPointAndUsesIt) {
 }
 
 // Each row lays out folders beside the working directory and mounts some; the conflict directory
-// is "../D". The run is refused, and every file and folder, those in the mounts too, is still
-// there.
+// is "../D", in the last rows an overlay over two file systems. The run is refused, and every file
+// and folder, those in the mounts too, is still there.
 TEST_F(Program, RefusesMountsAndWhatTheRunNeedsBelowTheConflictDirectory) {
   struct Row {
     std::string layout, mounts, run_in, spec, reason;
   };
   const std::string cwd = "it is or contains the working directory";
+  const std::string overlay =
+      mount_overlay("mkdir m && echo kept >marker", "D") + " && echo kept >D/upper";
   const Row rows[] = {
       {"mkdir -p D/w/output w && cp work/spec D/w", "mount --bind D/w w", "w", "spec", cwd},
       {"mkdir D/b", "mount --bind work D/b", "work", "spec", cwd},
@@ -284,7 +303,11 @@ TEST_F(Program, RefusesMountsAndWhatTheRunNeedsBelowTheConflictDirectory) {
       {"mkdir -p D/deep/m", "mount -t tmpfs none D/deep/m && echo kept >D/deep/m/marker", "work",
        "spec", "it contains the mount point \"../D/deep/m\""},
       {"echo kept >kept && touch D/f", "mount --bind kept D/f", "work", "spec",
-       "it contains the mount point \"../D/f\""}};
+       "it contains the mount point \"../D/f\""},
+      {"true", overlay + " && mount -t tmpfs none D/m && echo kept >D/m/marker", "work", "spec",
+       "it contains the mount point \"../D/m\""},
+      {"mkdir keep && echo kept >keep/marker", overlay + " && mount --bind keep D/m", "work",
+       "spec", "it contains the mount point \"../D/m\""}};
   for (const auto& [layout, mounts, run_in, spec, reason] : rows) {
     for (const auto& entry : fs::directory_iterator(work / "..")) {
       if (entry.path().filename() != "work") fs::remove_all(entry);
@@ -305,6 +328,91 @@ TEST_F(Program, RefusesMountsAndWhatTheRunNeedsBelowTheConflictDirectory) {
     const size_t middle = result.out.find("=\n");
     EXPECT_EQ(result.out.substr(0, middle), result.out.substr(middle + 2)) << mounts;
   }
+}
+
+// In an overlay over two file systems, each file tells the device of its layer. A conflict
+// directory in it, new or from the lower layer, is replaced run after run, from a working
+// directory inside the overlay or outside it.
+TEST_F(Program, ReplacesAConflictDirectoryInAnOverlay) {
+  struct Row {
+    std::string run_in, directory, lower_layout;
+  };
+  const std::string old_files = " && mkdir -p G/sub && echo old >G/C9.ltl && echo old >G/sub/old";
+  const Row rows[] = {{"mnt", "G", ""},
+                      {"work", "../mnt/G", ""},
+                      {"mnt", "G", old_files},
+                      {"work", "../mnt/G", old_files}};
+  for (const auto& [run_in, directory, lower_layout] : rows) {
+    const std::string run = "\"$0\" spec " + directory + " >/dev/null";
+    const ProcessResult result = run_with_mounts(
+        "cd .. && " + mount_overlay("mkdir output && cp ../work/spec ." + lower_layout, "mnt") +
+        " || exit 77; cd " + run_in + " && " + run + " && " + run + " && ls -A " + directory);
+    if (cannot_mount(result)) GTEST_SKIP() << result.err;
+    const std::string row = run_in + ": " + directory + lower_layout;
+    EXPECT_EQ(result.status, 0) << row << ": " << result.err;
+    EXPECT_EQ(result.out, "C1.ltl\nC2.ltl\n") << row;
+  }
+}
+
+// A conflict directory "c" that is a chain of folders "d", each holding a file "f". Deeper than a
+// path may be, it is beyond std::filesystem, so `rm` removes what a run leaves of it.
+class DeepConflictDirectory : public Program {
+ protected:
+  ~DeepConflictDirectory() override { test_support::run_process({"rm", "-rf", "c"}, work); }
+
+  void lay_out_chain(int depth) const {
+    fs::create_directory(work / "c");
+    Main::Descriptor level = Main::open_directory(work / "c");
+    for (int i = 0; i < depth; ++i) {
+      mkdirat(level.get(), "d", 0700);
+      level = Main::Descriptor(openat(level.get(), "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      if (!level ||
+          !Main::Descriptor(openat(level.get(), "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0600))) {
+        throw std::system_error(errno, std::system_category(), "cannot lay out the chain");
+      }
+    }
+  }
+
+  // How many folders of the chain, from the top down, are still there with their file.
+  int intact_levels() const {
+    int count = 0;
+    Main::Descriptor level = Main::open_directory(work / "c");
+    for (;;) {
+      level = Main::Descriptor(openat(level.get(), "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      if (!level || faccessat(level.get(), "f", F_OK, AT_SYMLINK_NOFOLLOW) != 0) return count;
+      ++count;
+    }
+  }
+
+  // The run on "c" after the shell commands `limits`.
+  ProcessResult run_limited(const std::string& limits) const {
+    return run_command({"sh", "-c", limits + " && exec \"$0\" spec c", ANALYSER_PROGRAM});
+  }
+};
+
+// Each level takes a descriptor and a little memory. A walk that kept at each level its path from
+// the top would take memory that grows with the square of the depth: over 400 MB for 3,000 levels.
+TEST_F(DeepConflictDirectory, IsReplacedInLittleMemory) {
+  rlimit open_files{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &open_files), 0);
+  const int depth = static_cast<int>(std::min<rlim_t>(10'000, open_files.rlim_max - 32));
+  if (depth < 3'000) GTEST_SKIP() << "a process may open only " << open_files.rlim_max << " files";
+  lay_out_chain(depth);
+  // The lift alone runs in 8 MiB of address space. The sanitizer reserves terabytes.
+  const std::string memory = test_support::built_with_sanitizer ? "" : " && ulimit -v 262144";
+  const ProcessResult result = run_limited("ulimit -n \"$(ulimit -Hn)\"" + memory);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, kLiftLog);
+  EXPECT_EQ(result.err, kLiftTrace);
+  EXPECT_EQ(files_in("c"), lift_files("->"));
+}
+
+// The check of the whole tree meets the limit before anything is removed.
+TEST_F(DeepConflictDirectory, DeeperThanTheOpenFilesAllowedIsKeptWhole) {
+  lay_out_chain(200);
+  expect_failure(run_limited("ulimit -n 64"), log_before("All the"),
+                 "c: cannot remove directory: Too many open files\n");
+  EXPECT_EQ(intact_levels(), 200);
 }
 
 TEST_F(Program, RefusesToRemoveWhatTheRunNeeds) {
@@ -413,7 +521,7 @@ TEST(DirectoryTree, EmptyingChecksEachEntryAndADirectoryBeforeGoingIn) {
   lay_out();
   const Main::Descriptor descriptor = Main::open_directory(top);
   const Main::FileId guarded = Main::status_of(top / "guarded", false)->id;
-  const auto refuse_guarded = [&](const Main::FileStatus& status, const fs::path&) {
+  const auto refuse_guarded = [&](const Main::FileStatus& status, const Main::EntryPath&) {
     if (status.id == guarded) throw std::runtime_error("guarded");
   };
   EXPECT_THROW(Main::empty_tree(descriptor, refuse_guarded), std::runtime_error);
@@ -421,8 +529,9 @@ TEST(DirectoryTree, EmptyingChecksEachEntryAndADirectoryBeforeGoingIn) {
 
   lay_out();
   Words checked;
-  Main::empty_tree(descriptor,
-                   [&](const Main::FileStatus&, const fs::path& path) { checked.push_back(path); });
+  Main::empty_tree(descriptor, [&](const Main::FileStatus&, const Main::EntryPath& place) {
+    checked.push_back(place.path());
+  });
   std::sort(checked.begin(), checked.end());
   EXPECT_EQ(checked,
             Words({"guarded", "guarded/file", "link", "outer", "outer/inner", "outer/inner/file"}));

@@ -79,6 +79,15 @@ Protection protection_of(const ProtectedPath& place) {
   return protection;
 }
 
+// Whether `inner`, below `top`, is a mount point. Where the kernel tells the mounts of both, they
+// are the test, not the devices: in an overlay over several file systems, a file tells the device
+// of its layer.
+bool is_mount_point(const FileStatus& top, const FileStatus& inner) {
+  if (inner.is_mount_root) return true;
+  if (top.mount_id && inner.mount_id) return *inner.mount_id != *top.mount_id;
+  return inner.id.device != top.id.device;
+}
+
 [[noreturn]] void refuse(const std::string& directory, const std::string& reason) {
   throw Failure("refusing to replace the conflict directory \"" + directory + "\": " + reason);
 }
@@ -100,13 +109,13 @@ class Guard {
     check_unprotected(entry.id);
   }
 
-  // Something below the entry `top`; `path` leads there from it. A directory must not be
-  // protected, and nothing may be mounted, a file no more than a directory.
-  void check_inside(const FileStatus& top, const FileStatus& inner, const fs::path& path) const {
+  // Something below the entry `top`, at `place`. A directory must not be protected, and nothing
+  // may be mounted, a file no more than a directory.
+  void check_inside(const FileStatus& top, const FileStatus& inner, const EntryPath& place) const {
     if (S_ISDIR(inner.type)) check_unprotected(inner.id);
-    if (inner.id.device != top.id.device || inner.is_mount_root) {
-      refuse(directory_,
-             "it contains the mount point \"" + (fs::path(directory_) / path).string() + "\"");
+    if (is_mount_point(top, inner)) {
+      refuse(directory_, "it contains the mount point \"" +
+                             (fs::path(directory_) / place.path()).string() + "\"");
     }
   }
 
@@ -133,8 +142,8 @@ class Guard {
 void empty_directory(const Descriptor& top, const Guard& guard) {
   const FileStatus top_status = status_of(top);
   guard.check_entry(top_status);
-  const auto check = [&](const FileStatus& inner, const fs::path& path) {
-    guard.check_inside(top_status, inner, path);
+  const auto check = [&](const FileStatus& inner, const EntryPath& place) {
+    guard.check_inside(top_status, inner, place);
   };
   check_tree(top, check);
   empty_tree(top, check);

@@ -19,7 +19,7 @@ struct ProtectedPath {
 // directory is created with its missing parents, and its path without links returned. Fails before
 // anything is created or removed if `directory` is the empty text, if the entry is the root or is
 // or contains one of the protected paths, or if anything below it is a mount point. Directories
-// are compared by identity, and the removal never leaves the file system of the entry.
+// are compared by identity, and the removal never leaves the mount of the entry.
 std::filesystem::path replace_conflict_directory(const std::string& directory,
                                                  std::span<const ProtectedPath> protected_paths);
 

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <memory>
-#include <string_view>
+#include <cstddef>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -21,11 +21,15 @@ namespace fs = std::filesystem;
 
 std::optional<FileStatus> status_at(int directory, const char* path, int flags) {
   struct statx status;
-  if (statx(directory, path, flags, STATX_TYPE | STATX_INO, &status) != 0) return std::nullopt;
+  if (statx(directory, path, flags, STATX_TYPE | STATX_INO | STATX_MNT_ID, &status) != 0) {
+    return std::nullopt;
+  }
   const bool tells_mount_root = status.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT;
+  const bool tells_mount_id = status.stx_mask & STATX_MNT_ID;
   return FileStatus{{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino},
                     static_cast<mode_t>(status.stx_mode & S_IFMT),
-                    tells_mount_root && (status.stx_attributes & STATX_ATTR_MOUNT_ROOT)};
+                    tells_mount_root && (status.stx_attributes & STATX_ATTR_MOUNT_ROOT),
+                    tells_mount_id ? std::optional(status.stx_mnt_id) : std::nullopt};
 }
 
 // A link named last is not followed; "not a directory" covers a link, "no such file" one that
@@ -36,63 +40,101 @@ Descriptor open_directory_at(int directory, const char* name) {
   return Descriptor(fd);
 }
 
-struct StreamCloser {
-  void operator()(DIR* stream) const { closedir(stream); }
+// One record of getdents64, read field by field: the records lie in a block of bytes, aligned
+// only as the block is.
+struct Record {
+  decltype(dirent64::d_ino) inode;
+  size_t length;
+  const char* name;
 };
-using Stream = std::unique_ptr<DIR, StreamCloser>;
 
-// An empty descriptor stands for the directory that failed to open.
-Stream stream_of(Descriptor directory) {
-  if (!directory) fail_with_errno();
-  DIR* const stream = fdopendir(directory.get());
-  if (stream == nullptr) fail_with_errno();
-  directory.release();
-  return Stream(stream);
+Record record_at(const char* bytes) {
+  Record record{0, 0, bytes + offsetof(struct dirent64, d_name)};
+  decltype(dirent64::d_reclen) length;
+  std::memcpy(&record.inode, bytes + offsetof(struct dirent64, d_ino), sizeof record.inode);
+  std::memcpy(&length, bytes + offsetof(struct dirent64, d_reclen), sizeof length);
+  record.length = length;
+  return record;
 }
 
-// The next name other than "." and "..", or nullptr at the end.
-const char* next_name(DIR* stream) {
-  for (;;) {
-    errno = 0;
-    const dirent* entry = readdir(stream);
-    if (entry == nullptr && errno != 0) fail_with_errno();
-    if (entry == nullptr) return nullptr;
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") return entry->d_name;
+// The entries of an open directory, read from the system a batch at a time. A whole batch is held
+// only while the directory is the one being read: one that the walk goes down from keeps the
+// entries not handed out yet, in a block at most twice their size.
+class DirectoryEntries {
+ public:
+  // An empty descriptor stands for the directory that failed to open.
+  explicit DirectoryEntries(Descriptor directory) : directory_(std::move(directory)) {
+    if (!directory_) fail_with_errno();
   }
-}
 
-void remove_at(DIR* directory, const char* name, int flags) {
-  if (unlinkat(dirfd(directory), name, flags) != 0 && errno != ENOENT) fail_with_errno();
-}
+  int descriptor() const { return directory_.get(); }
 
-// A directory that the walk is in, and its path from the top.
-struct Level {
-  Stream stream;
-  fs::path path;
+  // The next name other than "." and "..", or nullptr at the end. It lasts until the next call or
+  // `keep_unread`.
+  const char* next_name() {
+    for (;;) {
+      if (next_ == records_.size() && !read_batch()) return nullptr;
+      const Record record = record_at(records_.data() + next_);
+      next_ += record.length;
+      const std::string_view name = record.name;
+      if (record.inode != 0 && name != "." && name != "..") return record.name;
+    }
+  }
+
+  // Each copy at least halves the block, so that the copies from one batch take less than two
+  // batches, however many directories the batch holds.
+  void keep_unread() {
+    if (2 * (records_.size() - next_) > records_.capacity()) return;
+    records_ = std::vector<char>(records_.begin() + next_, records_.end());
+    next_ = 0;
+  }
+
+ private:
+  // As much as a stream of the C library reads at once.
+  static constexpr size_t kBatch = 32 * 1024;
+
+  // False at the end of the directory.
+  bool read_batch() {
+    records_.resize(kBatch);
+    const ssize_t length = getdents64(directory_.get(), records_.data(), records_.size());
+    if (length < 0) fail_with_errno();
+    records_.resize(length);
+    next_ = 0;
+    return length > 0;
+  }
+
+  Descriptor directory_;
+  std::vector<char> records_;
+  size_t next_ = 0;
 };
 
-// Depth first on an explicit stack, so that the depth is limited by the descriptors alone.
+void remove_at(int directory, const char* name, int flags) {
+  if (unlinkat(directory, name, flags) != 0 && errno != ENOENT) fail_with_errno();
+}
+
+// Depth first on an explicit stack, so that the depth is limited by the descriptors alone. The
+// path of an entry is left to the check to build, should it need it.
 void walk(const Descriptor& top, const DirectoryCheck& check, bool removing) {
-  std::vector<Level> levels;
+  std::vector<DirectoryEntries> levels;  // From the top down.
+  std::vector<std::string> names;        // Of the levels below the top.
   // A descriptor of its own, so that each walk reads the top from its start.
-  levels.push_back({stream_of(open_directory_at(top.get(), ".")), {}});
+  levels.emplace_back(open_directory_at(top.get(), "."));
   while (!levels.empty()) {
-    DIR* const stream = levels.back().stream.get();
-    const char* const name = next_name(stream);
+    DirectoryEntries& level = levels.back();
+    const char* const name = level.next_name();
     if (name == nullptr) {
-      const fs::path done = std::move(levels.back().path);
       levels.pop_back();
-      if (removing && !levels.empty()) {
-        remove_at(levels.back().stream.get(), done.filename().c_str(), AT_REMOVEDIR);
-      }
-    } else if (Descriptor inner = open_directory_at(dirfd(stream), name)) {
-      fs::path path = levels.back().path / name;
-      check(status_of(inner), path);
-      levels.push_back({stream_of(std::move(inner)), std::move(path)});
-    } else if (const auto status = status_at(dirfd(stream), name, AT_SYMLINK_NOFOLLOW)) {
-      check(*status, levels.back().path / name);
-      if (removing) remove_at(stream, name, 0);
+      if (names.empty()) continue;
+      if (removing) remove_at(levels.back().descriptor(), names.back().c_str(), AT_REMOVEDIR);
+      names.pop_back();
+    } else if (Descriptor inner = open_directory_at(level.descriptor(), name)) {
+      check(status_of(inner), EntryPath(names, name));
+      names.emplace_back(name);
+      level.keep_unread();
+      levels.emplace_back(std::move(inner));
+    } else if (const auto status = status_at(level.descriptor(), name, AT_SYMLINK_NOFOLLOW)) {
+      check(*status, EntryPath(names, name));
+      if (removing) remove_at(level.descriptor(), name, 0);
     }
   }
 }
@@ -101,6 +143,12 @@ void walk(const Descriptor& top, const DirectoryCheck& check, bool removing) {
 
 Descriptor::~Descriptor() {
   if (fd_ >= 0) close(fd_);
+}
+
+fs::path EntryPath::path() const {
+  fs::path path;
+  for (const std::string& directory : directories_) path /= directory;
+  return path / name_;
 }
 
 std::optional<FileStatus> status_of(const fs::path& path, bool follow_link) {

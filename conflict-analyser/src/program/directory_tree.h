@@ -4,9 +4,13 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace Main {
@@ -20,8 +24,9 @@ struct FileId {
 
 struct FileStatus {
   FileId id;
-  mode_t type = 0;             // The S_IFMT bits.
-  bool is_mount_root = false;  // Stays false where the kernel does not tell.
+  mode_t type = 0;                   // The S_IFMT bits.
+  bool is_mount_root = false;        // Stays false where the kernel does not tell.
+  std::optional<uint64_t> mount_id;  // The mount it is reached through, where the kernel tells.
 };
 
 // A file descriptor, closed with the object.
@@ -37,7 +42,6 @@ class Descriptor {
   ~Descriptor();
 
   int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
   explicit operator bool() const { return fd_ >= 0; }
 
  private:
@@ -52,13 +56,30 @@ FileStatus status_of(const Descriptor& open_file);
 // descriptor when `path` names something else or nothing.
 Descriptor open_directory(const std::filesystem::path& path);
 
-// Called with each entry below the top and its path from the top; with a directory as soon as it
-// is open, before anything in it is read. It stops the walk by throwing.
-using DirectoryCheck = std::function<void(const FileStatus&, const std::filesystem::path&)>;
+// Where an entry lies below the top: the names of the directories on the way down, then its own.
+// It refers to the names of the walk, so it is valid only during the call it is handed to.
+class EntryPath {
+ public:
+  EntryPath(std::span<const std::string> directories, std::string_view name)
+      : directories_(directories), name_(name) {}
+
+  // The path from the top, built at each call: it grows with the depth.
+  std::filesystem::path path() const;
+
+ private:
+  std::span<const std::string> directories_;
+  std::string_view name_;
+};
+
+// Called with each entry below the top and where it lies; with a directory as soon as it is
+// open, before anything in it is read. It stops the walk by throwing.
+using DirectoryCheck = std::function<void(const FileStatus&, const EntryPath&)>;
 
 // Both walk everything below `top`, links not followed, and hand each entry to `check`.
 // `empty_tree` removes each entry as well, a directory once it is empty. The failures of the system
-// throw std::system_error.
+// throw std::system_error. Each directory on the way down is held open, so the depth is limited by
+// the descriptors that the process may have; besides, a level holds its name and the entries that
+// it read and has not handed out yet.
 void check_tree(const Descriptor& top, const DirectoryCheck& check);
 void empty_tree(const Descriptor& top, const DirectoryCheck& check);
 

@@ -31,7 +31,7 @@ struct file_system {
 const file_system file_systems[] = {{"with unnamed files", {}},
                                     {"without unnamed files", {"REFUSE_UNNAMED_FILES=1"}}};
 
-// An unsatisfiable formula whose pre-check exchanges 364 problems, in a tenth of a second.
+// An unsatisfiable formula whose pre-check exchanges 364 problems.
 std::string many_problems() {
   std::string formula = "G (p0 -> p1) & F G !p1";
   for (int i = 0; i < 60; ++i) {

@@ -55,8 +55,9 @@ int open_and_unlink() {
   }
 }
 
-// Where the working directory has no unnamed files (NFS, FUSE, CIFS), the problem goes into an
-// anonymous file in memory, which has no name anywhere.
+// Where the working directory has no unnamed files (NFS, FUSE, CIFS), or bars one, the problem goes
+// into an anonymous file in memory, which has no name anywhere. A directory that bars the copy as
+// well is reported when the copy is made.
 int open_in_memory() {
   const int descriptor = memfd_create(public_name, MFD_CLOEXEC);
   if (descriptor >= 0) return descriptor;
@@ -132,7 +133,6 @@ class unnamed_file {
   unnamed_file() {
     _descriptor = open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     _linkable = _descriptor >= 0;
-    // Whatever barred it, a name that cannot be written either is reported when it is created.
     if (!_linkable) _descriptor = open_in_memory();
   }
   ~unnamed_file() { close(_descriptor); }

@@ -64,12 +64,6 @@ bool is_public_name(const char* path, int flags) {
   return (flags & O_CREAT) != 0 && std::strcmp(path, "cnf.dimacs") == 0;
 }
 
-// What open() and openat() do with the descriptor they got.
-int opened(int flags, int descriptor) {
-  if (descriptor >= 0 && is_unnamed(flags)) hold_if_at("problem_file");
-  return descriptor;
-}
-
 int refused(int error) {
   errno = error;
   return -1;
@@ -79,6 +73,16 @@ mode_t mode_argument(int flags, va_list arguments) {
   return (flags & O_CREAT) != 0 || is_unnamed(flags) ? va_arg(arguments, mode_t) : 0;
 }
 
+// What open() and openat() do around `open_for_real`, the C library's own call.
+template <class Open>
+int open_standing_in(const char* path, int flags, const Open& open_for_real) {
+  if (is_unnamed(flags) && asked("REFUSE_UNNAMED_FILES")) return refused(EOPNOTSUPP);
+  if (is_public_name(path, flags)) hold_if_at("public_name");
+  const int descriptor = open_for_real();
+  if (descriptor >= 0 && is_unnamed(flags)) hold_if_at("problem_file");
+  return descriptor;
+}
+
 }  // namespace
 
 extern "C" int open(const char* path, int flags, ...) {
@@ -86,10 +90,8 @@ extern "C" int open(const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = mode_argument(flags, arguments);
   va_end(arguments);
-  if (is_unnamed(flags) && asked("REFUSE_UNNAMED_FILES")) return refused(EOPNOTSUPP);
-  if (is_public_name(path, flags)) hold_if_at("public_name");
   static auto* const next = next_definition<int(const char*, int, ...)>("open");
-  return opened(flags, next(path, flags, mode));
+  return open_standing_in(path, flags, [&] { return next(path, flags, mode); });
 }
 
 extern "C" int openat(int directory, const char* path, int flags, ...) {
@@ -97,10 +99,8 @@ extern "C" int openat(int directory, const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = mode_argument(flags, arguments);
   va_end(arguments);
-  if (is_unnamed(flags) && asked("REFUSE_UNNAMED_FILES")) return refused(EOPNOTSUPP);
-  if (is_public_name(path, flags)) hold_if_at("public_name");
   static auto* const next = next_definition<int(int, const char*, int, ...)>("openat");
-  return opened(flags, next(directory, path, flags, mode));
+  return open_standing_in(path, flags, [&] { return next(directory, path, flags, mode); });
 }
 
 extern "C" int memfd_create(const char* name, unsigned int flags) {

@@ -23,13 +23,23 @@ using words = std::vector<std::string>;
 const std::string prompt = "please input the formula:\n";
 
 // Where the runs of a test make their problem files: in the working directory, or, in one that has
-// no unnamed files (as over NFS or FUSE), in memory.
+// no unnamed files (as over NFS or FUSE), nowhere, whether the kernel has files in memory, has none
+// (as before Linux 3.17) or bars them (as in a sandbox).
 struct file_system {
   const char* name;
   words settings;
+  // Moments at which the run is busy with its problem (see problem_file_stand_ins.cpp).
+  words busy_moments;
 };
-const file_system file_systems[] = {{"with unnamed files", {}},
-                                    {"without unnamed files", {"REFUSE_UNNAMED_FILES=1"}}};
+const file_system file_systems[] = {
+    {"with unnamed files", {}, {"problem_file", "first_unlink"}},
+    {"without unnamed files", {"REFUSE_UNNAMED_FILES=1"}, {"first_unlink", "public_name"}},
+    {"without unnamed or memory files",
+     {"REFUSE_UNNAMED_FILES=1", "REFUSE_MEMORY_FILES=ENOSYS"},
+     {"first_unlink"}},
+    {"without unnamed files, memory files barred",
+     {"REFUSE_UNNAMED_FILES=1", "REFUSE_MEMORY_FILES=EPERM"},
+     {"first_unlink"}}};
 
 // An unsatisfiable formula whose pre-check exchanges 364 problems.
 std::string many_problems() {
@@ -153,25 +163,29 @@ bool is_taken_by_sanitizer(int signal) {
          (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE);
 }
 
-// Each signal that ends a process, SIGKILL among them, sent while the problem file is open: the
-// run ends by it, before it prints a verdict. The overflow handler of the search stack is in place
-// then, and must let a SIGSEGV from outside end the run as it would any program.
+// Each signal that ends a process, SIGKILL among them, sent while the run is busy with its problem:
+// the run ends by it, before it prints a verdict. The overflow handler of the search stack is in
+// place then, and must let a SIGSEGV from outside end the run as it would any program.
 TEST_F(CommandLine, NoSignalLeavesAProblemFileBehind) {
   const int signals[] = {SIGTERM, SIGPWR, SIGIO,     SIGSYS,       SIGTRAP, SIGBUS,
                          SIGFPE,  SIGILL, SIGSTKFLT, SIGRTMIN + 3, SIGSEGV, SIGKILL};
-  for (const auto& [name, settings] : file_systems) {
-    for (const int signal : signals) {
-      if (is_taken_by_sanitizer(signal)) continue;
-      Checkpoint checkpoint;
-      Process kelvo(kelvo_with(held(settings, checkpoint, "problem_file"), {"G F a & G F !a"}),
-                    directory.path());
-      ASSERT_TRUE(checkpoint.reached()) << name << ": the run made no problem file";
-      kelvo.send(signal);
-      checkpoint.release();
-      const ProcessResult result = kelvo.wait();
-      EXPECT_EQ(result.status, 128 + signal) << name << ", signal " << signal;
-      EXPECT_EQ(result.out, "") << name << ", signal " << signal;
-      expect_no_private_file();
+  for (const auto& [name, settings, moments] : file_systems) {
+    for (const std::string& moment : moments) {
+      for (const int signal : signals) {
+        if (is_taken_by_sanitizer(signal)) continue;
+        const std::string row =
+            std::string(name) + ", " + moment + ", signal " + std::to_string(signal);
+        Checkpoint checkpoint;
+        Process kelvo(kelvo_with(held(settings, checkpoint, moment.c_str()), {"G F a & G F !a"}),
+                      directory.path());
+        ASSERT_TRUE(checkpoint.reached()) << row << ": the run did not get there";
+        kelvo.send(signal);
+        checkpoint.release();
+        const ProcessResult result = kelvo.wait();
+        EXPECT_EQ(result.status, 128 + signal) << row;
+        EXPECT_EQ(result.out, "") << row;
+        expect_no_private_file();
+      }
     }
   }
 }
@@ -181,7 +195,7 @@ TEST_F(CommandLine, RunsEndedAtRandomMomentsLeaveOnlyTheirLastProblem) {
   const std::string formula = many_problems();
   std::mt19937 random(7);
   std::uniform_int_distribution<int> moment(0, 150'000);
-  for (const auto& [name, settings] : file_systems) {
+  for (const auto& [name, settings, moments] : file_systems) {
     for (int run = 0; run < 30; ++run) {
       const int signal = run % 3 == 0                                     ? SIGKILL
                          : run % 3 == 1 || is_taken_by_sanitizer(SIGSEGV) ? SIGTERM
@@ -250,7 +264,7 @@ TEST_F(CommandLine, RunsInOneDirectoryDoNotDisturbEachOther) {
     expect(run({formula}), 0, verdict);
     last_problems.push_back(test_support::read_file("cnf.dimacs"));
   }
-  for (const auto& [name, settings] : file_systems) {
+  for (const auto& [name, settings, moments] : file_systems) {
     for (int round = 0; round < 5; ++round) {
       std::list<Process> runs;
       for (int i = 0; i < 8; ++i) {
@@ -287,7 +301,7 @@ TEST_F(CommandLine, ARunWhoseNameIsTakenMeanwhileTriesAgain) {
 // Where the directory has no room for the problem, the run names the cause and leaves nothing: no
 // unnamed file, and no copy that could not be written whole.
 TEST_F(CommandLine, AProblemThatDoesNotFitDoesNotStay) {
-  for (const auto& [name, settings] : file_systems) {
+  for (const auto& [name, settings, moments] : file_systems) {
     words arguments = kelvo_with(settings, {chain_text(" | ", 5000)});
     arguments.insert(arguments.begin(), "sh");
     const ProcessResult result = test_support::run_with_mounts(

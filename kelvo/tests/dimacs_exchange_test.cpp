@@ -17,14 +17,15 @@ class DimacsExchange : public FormulaTest {
     }
   }
 
-  static void refuse(const char* what) { setenv(what, "1", 1); }
+  static void refuse(const char* what, const char* how = "1") { setenv(what, how, 1); }
 };
 
-// In memory, and where the kernel has no files in memory either, under a name unlinked at once.
+// Read back from memory, whether the kernel has files in memory or not: no other name than
+// cnf.dimacs is made.
 TEST_F(DimacsExchange, WithoutFilesThatHaveNoNameTheProblemStillStaysAlone) {
-  for (const char* also_refused : {"", "REFUSE_MEMORY_FILES"}) {
+  for (const char* memory_files_refused : {"", "ENOSYS", "EPERM"}) {
     refuse("REFUSE_UNNAMED_FILES");
-    if (*also_refused != '\0') refuse(also_refused);
+    refuse("REFUSE_MEMORY_FILES", memory_files_refused);
     test_support::write_file("precious", "keep");
     std::filesystem::create_symlink("precious", "cnf.dimacs");
     olg_formula obligations(f("G a & F !b"));
@@ -32,7 +33,8 @@ TEST_F(DimacsExchange, WithoutFilesThatHaveNoNameTheProblemStillStaysAlone) {
     EXPECT_FALSE(olg_formula(f("X (a & !a)")).sat());
     EXPECT_EQ(test_support::read_file("cnf.dimacs"), "p cnf 2 3\n2 0\n-2 1 0\n-2 -1 0\n");
     EXPECT_EQ(test_support::read_file("precious"), "keep");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2) << also_refused;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 2)
+        << memory_files_refused;
     std::filesystem::remove("cnf.dimacs");
     std::filesystem::remove("precious");
   }

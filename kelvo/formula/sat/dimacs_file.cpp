@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <minisat/core/Dimacs.h>
 #include <minisat/core/Solver.h>
-#include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -20,51 +18,6 @@ namespace kelvo {
 namespace {
 
 constexpr const char* public_name = "cnf.dimacs";
-
-// While it lives, no signal reaches this thread; those that come meanwhile wait until it goes.
-class signals_held {
- public:
-  signals_held() {
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &_earlier);
-  }
-  ~signals_held() { pthread_sigmask(SIG_SETMASK, &_earlier, nullptr); }
-  signals_held(const signals_held&) = delete;
-  signals_held& operator=(const signals_held&) = delete;
-
- private:
-  sigset_t _earlier;
-};
-
-// The last resort, where the kernel has no files in memory either: a file under a name of this
-// run's own, unlinked at once; if that fails too, its error is the one to report. Signals wait
-// meanwhile, so that none but SIGKILL can end the run while the name exists; the other threads
-// hold them too (see `run_on_deep_stack`).
-int open_and_unlink() {
-  const std::string stem = std::string(public_name) + "." + convert_to_string(getpid()) + ".";
-  for (int attempt = 0;; ++attempt) {
-    const std::string name = stem + convert_to_string(attempt);
-    const signals_held held;
-    const int descriptor = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor >= 0) {
-      unlink(name.c_str());
-      return descriptor;
-    }
-    if (errno != EEXIST) throw file_error(public_name);
-  }
-}
-
-// Where the working directory has no unnamed files (NFS, FUSE, CIFS), or bars one, the problem goes
-// into an anonymous file in memory, which has no name anywhere. A directory that bars the copy as
-// well is reported when the copy is made.
-int open_in_memory() {
-  const int descriptor = memfd_create(public_name, MFD_CLOEXEC);
-  if (descriptor >= 0) return descriptor;
-  if (errno == ENOSYS) return open_and_unlink();
-  if (errno == ENOMEM) throw std::bad_alloc();
-  throw file_error(public_name);
-}
 
 // False, with `errno` set, unless all of `text` was written.
 bool write_to(int descriptor, std::string_view text) {
@@ -124,20 +77,41 @@ void check_read(gzFile stream, size_t size) {
   }
 }
 
+// The problem text as the DIMACS reader reads a stream: a character at a time, EOF at the end.
+class text_stream {
+ public:
+  explicit text_stream(std::string_view text) : _text(text) {}
+
+  int operator*() const {
+    return _next < _text.size() ? static_cast<unsigned char>(_text[_next]) : EOF;
+  }
+  void operator++() { ++_next; }
+
+ private:
+  std::string_view _text;
+  size_t _next = 0;
+};
+
+// Found by the reader's own lookup, as for its streams.
+bool isEof(const text_stream& in) { return *in == EOF; }
+
 // A file that has no name while it is written and read, so that no way of ending the run, not
 // even SIGKILL, leaves it behind, and runs that share the directory never see each other's
-// problem. It lies in the working directory, to be linked there afterwards, or where the file
-// system has no unnamed files, in memory.
+// problem. It lies in the working directory, to be linked there afterwards.
 class unnamed_file {
  public:
-  unnamed_file() {
-    _descriptor = open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    _linkable = _descriptor >= 0;
-    if (!_linkable) _descriptor = open_in_memory();
+  unnamed_file() = default;
+  ~unnamed_file() {
+    if (_descriptor >= 0) close(_descriptor);
   }
-  ~unnamed_file() { close(_descriptor); }
   unnamed_file(const unnamed_file&) = delete;
   unnamed_file& operator=(const unnamed_file&) = delete;
+
+  // False where the working directory has no unnamed files (NFS, FUSE, CIFS), or bars one.
+  bool open_in_working_directory() {
+    _descriptor = open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    return _descriptor >= 0;
+  }
 
   void write_all(std::string_view text) const {
     if (!write_to(_descriptor, text)) throw file_error(public_name);
@@ -159,9 +133,8 @@ class unnamed_file {
   }
 
   // Gives the file the name cnf.dimacs, in place of whatever had it: a link of that name is
-  // replaced, not followed.
+  // replaced, not followed. Where the file cannot be linked, the name gets a copy.
   void publish(std::string_view text) const {
-    if (!_linkable) return write_public_copy(text);
     // Another run may give the name to its own problem in between.
     do {
       if (unlink(public_name) != 0 && errno != ENOENT) throw file_error(public_name);
@@ -182,16 +155,23 @@ class unnamed_file {
   }
 
   int _descriptor = -1;
-  bool _linkable = false;
 };
 
 }  // namespace
 
 void exchange_dimacs(std::string_view problem, Minisat::Solver& solver) {
-  const unnamed_file file;
-  file.write_all(problem);
-  file.read_into(solver, problem.size());
-  file.publish(problem);
+  unnamed_file file;
+  if (file.open_in_working_directory()) {
+    file.write_all(problem);
+    file.read_into(solver, problem.size());
+    file.publish(problem);
+    return;
+  }
+  // Without an unnamed file, the problem is read back from the text itself: a private file would
+  // need a name of its own, which a run ended on the way could leave behind.
+  text_stream in(problem);
+  Minisat::parse_DIMACS_main(in, solver);
+  write_public_copy(problem);
 }
 
 }  // namespace kelvo

@@ -2,12 +2,15 @@
 // and loaded into kelvo runs with LD_PRELOAD, and pass every call on to the C library's or zlib's
 // own unless the environment asks otherwise:
 //   REFUSE_UNNAMED_FILES=1  open() of an unnamed file fails, as on a file system without them;
-//   REFUSE_MEMORY_FILES=1   memfd_create() fails, as on a kernel without files in memory;
+//   REFUSE_MEMORY_FILES=E   memfd_create() fails with the error E: ENOSYS, as on a kernel without
+//                           files in memory or in a sandbox that does not know the call, or EPERM,
+//                           as in a sandbox that bars it;
 //   REFUSE_STREAMS=1        gzdopen() fails, as when memory is short;
 //   HOLD_FD=N, HOLD_AT=M    the first time the run comes to the moment M, it sends a byte on the
 //                           socket N and waits there until it gets one, or the test has gone. M is
-//                           "problem_file", once the private problem file is open, or
-//                           "public_name", just before the name cnf.dimacs is created for a copy.
+//                           "problem_file", once the private problem file is open, "first_unlink",
+//                           just before the run's first unlink() or unlinkat(), or "public_name",
+//                           just before the name cnf.dimacs is created for a copy.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -26,6 +29,14 @@ namespace {
 bool asked(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+// The error that the environment entry `name` names, or 0.
+int refusal(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return 0;
+  if (std::strcmp(value, "ENOSYS") == 0) return ENOSYS;
+  return std::strcmp(value, "EPERM") == 0 ? EPERM : 0;
 }
 
 // Without allocating, since open() may be called where memory has run out.
@@ -104,11 +115,23 @@ extern "C" int openat(int directory, const char* path, int flags, ...) {
 }
 
 extern "C" int memfd_create(const char* name, unsigned int flags) {
-  if (asked("REFUSE_MEMORY_FILES")) return refused(ENOSYS);
+  if (const int error = refusal("REFUSE_MEMORY_FILES")) return refused(error);
   static auto* const next = next_definition<int(const char*, unsigned int)>("memfd_create");
   const int descriptor = next(name, flags);
   if (descriptor >= 0) hold_if_at("problem_file");
   return descriptor;
+}
+
+extern "C" int unlink(const char* path) {
+  hold_if_at("first_unlink");
+  static auto* const next = next_definition<int(const char*)>("unlink");
+  return next(path);
+}
+
+extern "C" int unlinkat(int directory, const char* path, int flags) {
+  hold_if_at("first_unlink");
+  static auto* const next = next_definition<int(int, const char*, int)>("unlinkat");
+  return next(directory, path, flags);
 }
 
 extern "C" gzFile gzdopen(int descriptor, const char* mode) {

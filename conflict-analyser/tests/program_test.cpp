@@ -61,6 +61,24 @@ Files lift_files(const std::string& arrow) {
           {"C1.ltl", text("F ((moving & open))")}};
 }
 
+// What tells the program the mount of a file: statx, from Linux 5.8 on; before that, the file
+// handle; where the file system has no handles, /proc (see mount_report_stand_ins.cpp).
+struct MountReport {
+  std::string name;
+  Words settings;
+};
+const MountReport kMountReports[] = {{"statx", {}},
+                                     {"file handles", {"MOUNTS_TOLD_BY=handles"}},
+                                     {"/proc", {"MOUNTS_TOLD_BY=proc"}}};
+// Where nothing tells it, the device numbers are the test: only mounts of other file systems show.
+const MountReport kDevicesOnly = {"devices", {"MOUNTS_TOLD_BY=devices"}};
+
+// A layout beside the working directory with mounts in it, for a run on the conflict directory
+// "../D" that is refused for `reason`.
+struct RefusedRun {
+  std::string layout, mounts, run_in, spec, reason;
+};
+
 class Program : public testing::Test {
  protected:
   Program() {
@@ -93,10 +111,17 @@ class Program : public testing::Test {
     return run_command({"sh", "-c", "\"$0\" spec c " + redirection, ANALYSER_PROGRAM});
   }
 
-  // Runs `script` with the program as "$0" in a private mount namespace, which mounting needs. A
-  // script exits with 77 where it cannot mount.
-  ProcessResult run_with_mounts(const std::string& script) const {
-    return without_times(test_support::run_with_mounts(script, {ANALYSER_PROGRAM}, work));
+  // Runs `script` in a private mount namespace, which mounting needs; it calls the program as
+  // "$@", with the mounts told by `report`. A script exits with 77 where it cannot mount.
+  ProcessResult run_with_mounts(const std::string& script,
+                                const MountReport& report = kMountReports[0]) const {
+    Words arguments = {"sh", ANALYSER_PROGRAM};
+    if (!report.settings.empty()) {
+      arguments =
+          test_support::with_preloaded(MOUNT_REPORT_STAND_INS, report.settings, {ANALYSER_PROGRAM});
+      arguments.insert(arguments.begin(), "sh");
+    }
+    return without_times(test_support::run_with_mounts(script, arguments, work));
   }
 
   // For a script of `run_with_mounts`: mounts on `mount_point` an overlay whose layers lie on two
@@ -119,6 +144,9 @@ class Program : public testing::Test {
     }
     return files;
   }
+
+  // Runs `row` with the mounts told by `report`.
+  void expect_refused(const RefusedRun& row, const MountReport& report) const;
 
   // Expects status 1, the standard output `out`, and a last error line that begins with `message`.
   static void expect_failure(const ProcessResult& result, const std::string& out,
@@ -267,31 +295,59 @@ TEST_F(ConflictDirectoryLinks, ReplaceWhatThePathNamesAndNothingElse) {
   }
 }
 
-// A tmpfs, and a folder mounted on another. Without a mount namespace there is nothing to test.
-TEST_F(Program, EmptiesAMountPointAndUsesIt) {
+// A plain folder with a folder in it, a tmpfs, and a folder mounted on another, however the mounts
+// are told. Without a mount namespace there is nothing to test.
+TEST_F(Program, ReplacesAFolderOrAMountPointWithNothingMountedBelow) {
   write_file(work / "marker", "kept");
-  for (const std::string mount : {"mount -t tmpfs none mnt", "mount --bind keep mnt"}) {
-    const ProcessResult result = run_with_mounts("mkdir -p mnt keep; " + mount +
-                                                 " || exit 77; echo old >mnt/C9.ltl;"
-                                                 " \"$0\" spec mnt/ >/dev/null && ls mnt");
-    if (cannot_mount(result)) GTEST_SKIP() << result.err;
-    EXPECT_EQ(result.status, 0) << mount << ": " << result.err;
-    EXPECT_EQ(result.out, "C1.ltl\nC2.ltl\n") << mount;
-    EXPECT_EQ(read_file(work / "marker"), "kept");
+  std::vector<MountReport> reports(std::begin(kMountReports), std::end(kMountReports));
+  reports.push_back(kDevicesOnly);
+  for (const MountReport& report : reports) {
+    for (const std::string mount :
+         {"mkdir mnt/sub", "mount -t tmpfs none mnt", "mount --bind keep mnt"}) {
+      const ProcessResult result = run_with_mounts("rm -rf mnt keep; mkdir mnt keep; " + mount +
+                                                       " || exit 77; echo old >mnt/C9.ltl;"
+                                                       " \"$@\" spec mnt/ >/dev/null && ls mnt",
+                                                   report);
+      if (cannot_mount(result)) GTEST_SKIP() << result.err;
+      EXPECT_EQ(result.status, 0) << report.name << ", " << mount << ": " << result.err;
+      EXPECT_EQ(result.out, "C1.ltl\nC2.ltl\n") << report.name << ", " << mount;
+      EXPECT_EQ(read_file(work / "marker"), "kept");
+    }
   }
 }
 
-// Each row lays out folders beside the working directory and mounts some; the conflict directory
-// is "../D", in the last rows an overlay over two file systems. The run is refused, and every file
-// and folder, those in the mounts too, is still there.
+// The run is refused, and every file and folder, those in the mounts too, is still there.
+void Program::expect_refused(const RefusedRun& row, const MountReport& report) const {
+  for (const auto& entry : fs::directory_iterator(work / "..")) {
+    if (entry.path().filename() != "work") fs::remove_all(entry);
+  }
+  fs::create_directories(work / "output");
+  write_file(work / "spec", kLift);
+  const ProcessResult result = run_with_mounts(
+      "cd .. && mkdir D && echo kept >D/marker && " + row.layout + " || exit 2; " + row.mounts +
+          " || exit 77; touch " + row.run_in + "/output/tableaux_raw.dot " + row.run_in +
+          "/output/tableaux.dot; find . | sort; (cd " + row.run_in + " && exec \"$@\" " + row.spec +
+          " ../D >/dev/null); status=$?; echo =; find . | sort; exit $status",
+      report);
+  if (cannot_mount(result)) GTEST_SKIP() << result.err;
+  const std::string context = report.name + ": " + row.mounts;
+  EXPECT_EQ(result.status, 1) << context;
+  EXPECT_EQ(result.err, kLiftTrace +
+                            "conflict-analyser: refusing to replace the conflict directory "
+                            "\"../D\": " +
+                            row.reason + "\n")
+      << context;
+  const size_t middle = result.out.find("=\n");
+  EXPECT_EQ(result.out.substr(0, middle), result.out.substr(middle + 2)) << context;
+}
+
+// Each row lays out folders beside the working directory and mounts some, in the last rows in an
+// overlay over two file systems on "../D"; each is run with the mounts told in every way.
 TEST_F(Program, RefusesMountsAndWhatTheRunNeedsBelowTheConflictDirectory) {
-  struct Row {
-    std::string layout, mounts, run_in, spec, reason;
-  };
   const std::string cwd = "it is or contains the working directory";
   const std::string overlay =
       mount_overlay("mkdir m && echo kept >marker", "D") + " && echo kept >D/upper";
-  const Row rows[] = {
+  const RefusedRun rows[] = {
       {"mkdir -p D/w/output w && cp work/spec D/w", "mount --bind D/w w", "w", "spec", cwd},
       {"mkdir D/b", "mount --bind work D/b", "work", "spec", cwd},
       {"mkdir D/x && echo kept >D/x/marker", "mount --bind D/x work/output", "work", "spec",
@@ -300,6 +356,10 @@ TEST_F(Program, RefusesMountsAndWhatTheRunNeedsBelowTheConflictDirectory) {
        "it is or contains the specification file"},
       {"mkdir -p D/b keep && echo kept >keep/marker", "mount --bind keep D/b", "work", "spec",
        "it contains the mount point \"../D/b\""},
+      {"mkdir -p D/a/b/c keep && echo kept >keep/marker && echo kept >D/a/b/marker",
+       "mount --bind keep D/a/b/c", "work", "spec", "it contains the mount point \"../D/a/b/c\""},
+      {"mkdir -p D/sub D/a && echo kept >D/sub/marker", "mount --bind D/sub D/a", "work", "spec",
+       "it contains the mount point \"../D/a\""},
       {"mkdir -p D/deep/m", "mount -t tmpfs none D/deep/m && echo kept >D/deep/m/marker", "work",
        "spec", "it contains the mount point \"../D/deep/m\""},
       {"echo kept >kept && touch D/f", "mount --bind kept D/f", "work", "spec",
@@ -308,31 +368,21 @@ TEST_F(Program, RefusesMountsAndWhatTheRunNeedsBelowTheConflictDirectory) {
        "it contains the mount point \"../D/m\""},
       {"mkdir keep && echo kept >keep/marker", overlay + " && mount --bind keep D/m", "work",
        "spec", "it contains the mount point \"../D/m\""}};
-  for (const auto& [layout, mounts, run_in, spec, reason] : rows) {
-    for (const auto& entry : fs::directory_iterator(work / "..")) {
-      if (entry.path().filename() != "work") fs::remove_all(entry);
-    }
-    fs::create_directories(work / "output");
-    write_file(work / "spec", kLift);
-    const ProcessResult result = run_with_mounts(
-        "cd .. && mkdir D && echo kept >D/marker && " + layout + " || exit 2; " + mounts +
-        " || exit 77; touch " + run_in + "/output/tableaux_raw.dot " + run_in +
-        "/output/tableaux.dot; find . | sort; (cd " + run_in + " && exec \"$0\" " + spec +
-        " ../D >/dev/null); status=$?; echo =; find . | sort; exit $status");
-    if (cannot_mount(result)) GTEST_SKIP() << result.err;
-    EXPECT_EQ(result.status, 1) << mounts;
-    EXPECT_EQ(result.err, kLiftTrace +
-                              "conflict-analyser: refusing to replace the conflict directory "
-                              "\"../D\": " +
-                              reason + "\n");
-    const size_t middle = result.out.find("=\n");
-    EXPECT_EQ(result.out.substr(0, middle), result.out.substr(middle + 2)) << mounts;
+  for (const MountReport& report : kMountReports) {
+    for (const RefusedRun& row : rows) expect_refused(row, report);
   }
+}
+
+// Where nothing tells the mounts, a file system mounted below is still seen by its device.
+TEST_F(Program, WithoutMountsToldTheDevicesShowOtherFileSystems) {
+  expect_refused({"mkdir -p D/m", "mount -t tmpfs none D/m && echo kept >D/m/marker", "work",
+                  "spec", "it contains the mount point \"../D/m\""},
+                 kDevicesOnly);
 }
 
 // In an overlay over two file systems, each file tells the device of its layer. A conflict
 // directory in it, new or from the lower layer, is replaced run after run, from a working
-// directory inside the overlay or outside it.
+// directory inside the overlay or outside it, however the mounts are told.
 TEST_F(Program, ReplacesAConflictDirectoryInAnOverlay) {
   struct Row {
     std::string run_in, directory, lower_layout;
@@ -342,15 +392,18 @@ TEST_F(Program, ReplacesAConflictDirectoryInAnOverlay) {
                       {"work", "../mnt/G", ""},
                       {"mnt", "G", old_files},
                       {"work", "../mnt/G", old_files}};
-  for (const auto& [run_in, directory, lower_layout] : rows) {
-    const std::string run = "\"$0\" spec " + directory + " >/dev/null";
-    const ProcessResult result = run_with_mounts(
-        "cd .. && " + mount_overlay("mkdir output && cp ../work/spec ." + lower_layout, "mnt") +
-        " || exit 77; cd " + run_in + " && " + run + " && " + run + " && ls -A " + directory);
-    if (cannot_mount(result)) GTEST_SKIP() << result.err;
-    const std::string row = run_in + ": " + directory + lower_layout;
-    EXPECT_EQ(result.status, 0) << row << ": " << result.err;
-    EXPECT_EQ(result.out, "C1.ltl\nC2.ltl\n") << row;
+  for (const MountReport& report : kMountReports) {
+    for (const auto& [run_in, directory, lower_layout] : rows) {
+      const std::string run = "\"$@\" spec " + directory + " >/dev/null";
+      const ProcessResult result = run_with_mounts(
+          "cd .. && " + mount_overlay("mkdir output && cp ../work/spec ." + lower_layout, "mnt") +
+              " || exit 77; cd " + run_in + " && " + run + " && " + run + " && ls -A " + directory,
+          report);
+      if (cannot_mount(result)) GTEST_SKIP() << result.err;
+      const std::string row = report.name + ", " + run_in + ": " + directory + lower_layout;
+      EXPECT_EQ(result.status, 0) << row << ": " << result.err;
+      EXPECT_EQ(result.out, "C1.ltl\nC2.ltl\n") << row;
+    }
   }
 }
 

@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "program/mount_id.h"
+
 namespace Main {
 namespace {
 
@@ -29,7 +31,8 @@ std::optional<FileStatus> status_at(int directory, const char* path, int flags) 
   return FileStatus{{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino},
                     static_cast<mode_t>(status.stx_mode & S_IFMT),
                     tells_mount_root && (status.stx_attributes & STATX_ATTR_MOUNT_ROOT),
-                    tells_mount_id ? std::optional(status.stx_mnt_id) : std::nullopt};
+                    tells_mount_id ? std::optional<uint64_t>(status.stx_mnt_id)
+                                   : mount_id_at(directory, path, flags)};
 }
 
 // A link named last is not followed; "not a directory" covers a link, "no such file" one that

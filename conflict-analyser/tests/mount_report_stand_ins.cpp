@@ -1,0 +1,76 @@
+// Stand-ins for the calls by which conflict-analyser tells the mount of a file, loaded into its
+// runs with LD_PRELOAD. They take away what older kernels lack, as the environment entry
+// MOUNTS_TOLD_BY asks, and pass every call on to the C library's own otherwise:
+//   handles  statx() reports neither the mount ID nor the mount-root attribute, as before Linux
+//            5.8, so file handles tell the mount;
+//   proc     besides, name_to_handle_at() fails with EOPNOTSUPP, as on a file system without file
+//            handles, so /proc tells it;
+//   devices  besides, open() of /proc/self/fdinfo/N fails with ENOENT, as without /proc, so
+//            nothing tells it.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// How many of the ways above are taken away: 0 to 3.
+int ways_taken_away() {
+  static const char* const ways[] = {"handles", "proc", "devices"};
+  const char* value = std::getenv("MOUNTS_TOLD_BY");
+  for (int taken = 0; value != nullptr && taken < 3; ++taken) {
+    if (std::strcmp(value, ways[taken]) == 0) return taken + 1;
+  }
+  return 0;
+}
+
+template <class Function>
+Function* next_definition(const char* name) {
+  return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
+}
+
+int refused(int error) {
+  errno = error;
+  return -1;
+}
+
+}  // namespace
+
+extern "C" int statx(int directory, const char* path, int flags, unsigned int mask,
+                     struct statx* status) {
+  static auto* const next =
+      next_definition<int(int, const char*, int, unsigned int, struct statx*)>("statx");
+  const int result = next(directory, path, flags, mask, status);
+  if (result == 0 && ways_taken_away() >= 1) {
+    status->stx_mask &= ~STATX_MNT_ID;
+    status->stx_attributes_mask &= ~static_cast<uint64_t>(STATX_ATTR_MOUNT_ROOT);
+    status->stx_attributes &= ~static_cast<uint64_t>(STATX_ATTR_MOUNT_ROOT);
+  }
+  return result;
+}
+
+extern "C" int name_to_handle_at(int directory, const char* path, struct file_handle* handle,
+                                 int* mount, int flags) {
+  if (ways_taken_away() >= 2) return refused(EOPNOTSUPP);
+  static auto* const next =
+      next_definition<int(int, const char*, struct file_handle*, int*, int)>("name_to_handle_at");
+  return next(directory, path, handle, mount, flags);
+}
+
+extern "C" int open(const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode =
+      (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t) : 0;
+  va_end(arguments);
+  if (ways_taken_away() >= 3 && std::strncmp(path, "/proc/self/fdinfo/", 18) == 0) {
+    return refused(ENOENT);
+  }
+  static auto* const next = next_definition<int(const char*, int, ...)>("open");
+  return next(path, flags, mode);
+}

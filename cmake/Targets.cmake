@@ -20,3 +20,18 @@ function(ltl_add_fuzzer name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
+
+# ltl_add_stand_ins(<name> SOURCES <file>... FOR <target> AS <macro>)
+# A library of stand-ins that <target> loads into programs under test with LD_PRELOAD; <target>
+# finds it under the string <macro>. It is built without sanitizers, so that it loads into programs
+# built with them and without.
+function(ltl_add_stand_ins name)
+  cmake_parse_arguments(ARG "" "FOR;AS" "SOURCES" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE -fno-sanitize=all)
+  target_link_options(${name} PRIVATE -fno-sanitize=all)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
+  target_compile_definitions(${ARG_FOR} PRIVATE ${ARG_AS}="$<TARGET_FILE:${name}>")
+  add_dependencies(${ARG_FOR} ${name})
+endfunction()

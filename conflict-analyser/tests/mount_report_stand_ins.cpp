@@ -7,7 +7,6 @@
 //            handles, so /proc tells it;
 //   devices  besides, open() of /proc/self/fdinfo/N fails with ENOENT, as without /proc, so
 //            nothing tells it.
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -17,7 +16,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "test_support/stand_ins.h"
+
 namespace {
+
+using test_support::mode_argument;
+using test_support::next_definition;
+using test_support::refused;
 
 // How many of the ways above are taken away: 0 to 3.
 int ways_taken_away() {
@@ -27,16 +32,6 @@ int ways_taken_away() {
     if (std::strcmp(value, ways[taken]) == 0) return taken + 1;
   }
   return 0;
-}
-
-template <class Function>
-Function* next_definition(const char* name) {
-  return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
-}
-
-int refused(int error) {
-  errno = error;
-  return -1;
 }
 
 }  // namespace
@@ -65,8 +60,7 @@ extern "C" int name_to_handle_at(int directory, const char* path, struct file_ha
 extern "C" int open(const char* path, int flags, ...) {
   va_list arguments;
   va_start(arguments, flags);
-  const mode_t mode =
-      (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t) : 0;
+  const mode_t mode = mode_argument(flags, arguments);
   va_end(arguments);
   if (ways_taken_away() >= 3 && std::strncmp(path, "/proc/self/fdinfo/", 18) == 0) {
     return refused(ENOENT);

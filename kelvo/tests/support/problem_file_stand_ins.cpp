@@ -11,7 +11,6 @@
 //                           "problem_file", once the private problem file is open, "first_unlink",
 //                           just before the run's first unlink() or unlinkat(), or "public_name",
 //                           just before the name cnf.dimacs is created for a copy.
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -24,7 +23,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "test_support/stand_ins.h"
+
 namespace {
+
+using test_support::mode_argument;
+using test_support::next_definition;
+using test_support::refused;
 
 bool asked(const char* name) {
   const char* value = std::getenv(name);
@@ -64,24 +69,10 @@ void hold_if_at(const char* moment) {
   errno = saved;
 }
 
-template <class Function>
-Function* next_definition(const char* name) {
-  return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
-}
-
 bool is_unnamed(int flags) { return (flags & O_TMPFILE) == O_TMPFILE; }
 
 bool is_public_name(const char* path, int flags) {
   return (flags & O_CREAT) != 0 && std::strcmp(path, "cnf.dimacs") == 0;
-}
-
-int refused(int error) {
-  errno = error;
-  return -1;
-}
-
-mode_t mode_argument(int flags, va_list arguments) {
-  return (flags & O_CREAT) != 0 || is_unnamed(flags) ? va_arg(arguments, mode_t) : 0;
 }
 
 // What open() and openat() do around `open_for_real`, the C library's own call.

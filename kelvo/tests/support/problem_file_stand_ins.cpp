@@ -108,9 +108,7 @@ extern "C" int openat(int directory, const char* path, int flags, ...) {
 extern "C" int memfd_create(const char* name, unsigned int flags) {
   if (const int error = refusal("REFUSE_MEMORY_FILES")) return refused(error);
   static auto* const next = next_definition<int(const char*, unsigned int)>("memfd_create");
-  const int descriptor = next(name, flags);
-  if (descriptor >= 0) hold_if_at("problem_file");
-  return descriptor;
+  return next(name, flags);
 }
 
 extern "C" int unlink(const char* path) {

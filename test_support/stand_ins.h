@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
+#include <cstring>
 
 namespace test_support {
 
@@ -22,6 +24,21 @@ Function* next_definition(const char* name) {
 inline int refused(int error) {
   errno = error;
   return -1;
+}
+
+// The error that the environment entry `variable` names ("EMFILE", "EPERM", ...), or 0.
+inline int error_named_by(const char* variable) {
+  static const struct {
+    const char* name;
+    int error;
+  } errors[] = {{"EMFILE", EMFILE}, {"ENFILE", ENFILE},        {"EACCES", EACCES},
+                {"EPERM", EPERM},   {"ENOMEM", ENOMEM},        {"ENOSYS", ENOSYS},
+                {"ENOENT", ENOENT}, {"EOPNOTSUPP", EOPNOTSUPP}};
+  const char* value = std::getenv(variable);
+  for (const auto& [name, error] : errors) {
+    if (value != nullptr && std::strcmp(value, name) == 0) return error;
+  }
+  return 0;
 }
 
 // The mode that open() and openat() are given after `flags`, where the flags ask for one.

@@ -7,6 +7,10 @@
 //            handles, so /proc tells it;
 //   devices  besides, open() of /proc/self/fdinfo/N fails with ENOENT, as without /proc, so
 //            nothing tells it.
+// Further entries make a way that is there fail, with the error they name (EMFILE, EACCES, ...):
+//   FAIL_HANDLES=E        name_to_handle_at();
+//   FAIL_PATH_OPENS=E     an O_PATH open by openat(), by which /proc is asked of a file;
+//   FAIL_FDINFO_OPENS=E   open() of /proc/self/fdinfo/N.
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -20,6 +24,7 @@
 
 namespace {
 
+using test_support::error_named_by;
 using test_support::mode_argument;
 using test_support::next_definition;
 using test_support::refused;
@@ -33,6 +38,8 @@ int ways_taken_away() {
   }
   return 0;
 }
+
+bool is_fdinfo(const char* path) { return std::strncmp(path, "/proc/self/fdinfo/", 18) == 0; }
 
 }  // namespace
 
@@ -51,6 +58,7 @@ extern "C" int statx(int directory, const char* path, int flags, unsigned int ma
 
 extern "C" int name_to_handle_at(int directory, const char* path, struct file_handle* handle,
                                  int* mount, int flags) {
+  if (const int error = error_named_by("FAIL_HANDLES")) return refused(error);
   if (ways_taken_away() >= 2) return refused(EOPNOTSUPP);
   static auto* const next =
       next_definition<int(int, const char*, struct file_handle*, int*, int)>("name_to_handle_at");
@@ -62,9 +70,22 @@ extern "C" int open(const char* path, int flags, ...) {
   va_start(arguments, flags);
   const mode_t mode = mode_argument(flags, arguments);
   va_end(arguments);
-  if (ways_taken_away() >= 3 && std::strncmp(path, "/proc/self/fdinfo/", 18) == 0) {
-    return refused(ENOENT);
+  if (is_fdinfo(path)) {
+    if (const int error = error_named_by("FAIL_FDINFO_OPENS")) return refused(error);
+    if (ways_taken_away() >= 3) return refused(ENOENT);
   }
   static auto* const next = next_definition<int(const char*, int, ...)>("open");
   return next(path, flags, mode);
+}
+
+extern "C" int openat(int directory, const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = mode_argument(flags, arguments);
+  va_end(arguments);
+  if ((flags & O_PATH) != 0) {
+    if (const int error = error_named_by("FAIL_PATH_OPENS")) return refused(error);
+  }
+  static auto* const next = next_definition<int(int, const char*, int, ...)>("openat");
+  return next(directory, path, flags, mode);
 }

@@ -27,6 +27,7 @@
 
 namespace {
 
+using test_support::error_named_by;
 using test_support::mode_argument;
 using test_support::next_definition;
 using test_support::refused;
@@ -34,14 +35,6 @@ using test_support::refused;
 bool asked(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
-// The error that the environment entry `name` names, or 0.
-int refusal(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return 0;
-  if (std::strcmp(value, "ENOSYS") == 0) return ENOSYS;
-  return std::strcmp(value, "EPERM") == 0 ? EPERM : 0;
 }
 
 // Without allocating, since open() may be called where memory has run out.
@@ -106,7 +99,7 @@ extern "C" int openat(int directory, const char* path, int flags, ...) {
 }
 
 extern "C" int memfd_create(const char* name, unsigned int flags) {
-  if (const int error = refusal("REFUSE_MEMORY_FILES")) return refused(error);
+  if (const int error = error_named_by("REFUSE_MEMORY_FILES")) return refused(error);
   static auto* const next = next_definition<int(const char*, unsigned int)>("memfd_create");
   return next(name, flags);
 }

@@ -127,14 +127,14 @@ class Program : public testing::Test {
   // For a script of `run_with_mounts`: mounts on `mount_point` an overlay whose layers lie on two
   // file systems, the tmpfs "lower", laid out first by `lower_layout`, and the tmpfs "upper". So
   // its files tell the devices of their layers, not the overlay's.
-  static std::string mount_overlay(const std::string& lower_layout,
-                                   const std::string& mount_point) {
+  static std::string mount_overlay(const std::string& lower_layout, const std::string& mount_point,
+                                   const std::string& more_options = "") {
     return "mkdir -p lower upper " + mount_point +
            " && mount -t tmpfs none lower && mount -t tmpfs none upper && mkdir upper/u upper/w"
            " && (cd lower && " +
            lower_layout +
-           ") && mount -t overlay none -o lowerdir=lower,upperdir=upper/u,workdir=upper/w " +
-           mount_point;
+           ") && mount -t overlay none -o lowerdir=lower,upperdir=upper/u,workdir=upper/w" +
+           more_options + " " + mount_point;
   }
 
   Files files_in(const fs::path& directory) const {
@@ -378,6 +378,126 @@ TEST_F(Program, WithoutMountsToldTheDevicesShowOtherFileSystems) {
   expect_refused({"mkdir -p D/m", "mount -t tmpfs none D/m && echo kept >D/m/marker", "work",
                   "spec", "it contains the mount point \"../D/m\""},
                  kDevicesOnly);
+}
+
+// Bind mounts from the same file system below the conflict directory "../D": an empty folder, a
+// folder with a file and a file, deep in a chain of folders and just below D. Their sources lie
+// beside D.
+struct BoundBelow {
+  std::string layout, mount, point;
+  bool is_file;
+};
+
+std::vector<BoundBelow> bound_below() {
+  const std::string sources = "mkdir -p empty keep && echo kept >keep/marker && echo kept >kept";
+  std::vector<BoundBelow> rows;
+  for (const std::string& folder : {"D" + repeated("/a", 20), std::string("D")}) {
+    const std::string make_b = sources + " && mkdir -p " + folder + "/b";
+    rows.push_back({make_b, "mount --bind empty " + folder + "/b", folder + "/b", false});
+    rows.push_back({make_b, "mount --bind keep " + folder + "/b", folder + "/b", false});
+    rows.push_back({sources + " && mkdir -p " + folder + " && touch " + folder + "/f",
+                    "mount --bind kept " + folder + "/f", folder + "/f", true});
+  }
+  return rows;
+}
+
+std::string refused_mount_point(const std::string& point) {
+  return "it contains the mount point \"../" + point + "\"";
+}
+
+// Where a way of telling mounts is missing, the next one answers; where one is there but fails, for
+// want of a resource or a right, the run is refused before anything is removed, and the devices,
+// which do not show a bind mount from the same file system, are never the test instead.
+TEST_F(Program, RefusesWhereAWayOfTellingMountsFails) {
+  struct Way {
+    MountReport report;
+    std::string reason;          // Where empty, the mount point is refused...
+    bool refuses_files = false;  // ... or a bound file, as its mount cannot be told.
+  };
+  const std::string cannot_tell_top = "its mount cannot be told: ";
+  const Way ways[] = {
+      {{"handles barred", {"MOUNTS_TOLD_BY=handles", "FAIL_HANDLES=EPERM"}}, ""},
+      {{"handles missing", {"MOUNTS_TOLD_BY=handles", "FAIL_HANDLES=ENOSYS"}}, ""},
+      {{"handles failing", {"MOUNTS_TOLD_BY=handles", "FAIL_HANDLES=ENOMEM"}},
+       cannot_tell_top + "Cannot allocate memory"},
+      {{"/proc failing", {"MOUNTS_TOLD_BY=proc", "FAIL_FDINFO_OPENS=EMFILE"}},
+       cannot_tell_top + "Too many open files"},
+      {{"/proc refused", {"MOUNTS_TOLD_BY=proc", "FAIL_FDINFO_OPENS=EACCES"}},
+       cannot_tell_top + "Permission denied"},
+      // /proc is asked of a folder through the walk's own descriptor, of a file through one of
+      // its own. The bound file is the only file in D.
+      {{"O_PATH refused", {"MOUNTS_TOLD_BY=proc", "FAIL_PATH_OPENS=EACCES"}}, "", true}};
+  for (const Way& way : ways) {
+    for (const auto& [layout, mount, point, is_file] : bound_below()) {
+      std::string reason = way.reason;
+      if (reason.empty() && way.refuses_files && is_file) {
+        reason = "the mount of \"../" + point + "\" cannot be told: Permission denied";
+      } else if (reason.empty()) {
+        reason = refused_mount_point(point);
+      }
+      expect_refused(
+          {"rm D/marker && mkdir -p D/kept/sub && " + layout, mount, "work", "spec", reason},
+          way.report);
+    }
+  }
+  // An overlay without file handles, in a tmpfs that has them, and no /proc to ask.
+  expect_refused({"true",
+                  "mount -t tmpfs none D && echo kept >D/marker && " +
+                      mount_overlay("echo kept >marker", "D/m", ",nfs_export=off"),
+                  "work", "spec",
+                  "the mount of \"../D/m\" cannot be told: neither its file handle nor /proc tells "
+                  "it"},
+                 {"handles without /proc", {"MOUNTS_TOLD_BY=handles", "FAIL_FDINFO_OPENS=ENOENT"}});
+}
+
+// A walk that holds nearly all the descriptors allowed (ulimit -n) has none left to ask /proc of
+// an entry. Under each limit from too few to enough, each bind mount from the same file system
+// gives a failure or a refusal with nothing removed, until it is refused as a mount point.
+TEST_F(Program, KeepsTheConflictDirectoryWholeUnderEveryLimitOfOpenFiles) {
+  if (test_support::built_with_sanitizer) {
+    GTEST_SKIP()
+        << "the sanitizer checks types through pipes of its own, which need descriptors"
+           " that this test leaves none of, and reports an invalid type where it gets none";
+  }
+  // Each line: the limit, the status, whether the listing of all files is the same, the last
+  // line of the error stream. Limits under which no program can be loaded give no line. The scan
+  // ends at the first run that does not fail for want of descriptors.
+  const std::string scan =
+      "touch work/output/tableaux_raw.dot work/output/tableaux.dot work/err work/before work/after"
+      " && find . | sort >work/before && n=2 && started= && while [ $n -lt 64 ]; do n=$((n + 1));"
+      " (cd work && exec >/dev/null 2>err && ulimit -n $n && exec \"$@\" spec ../D); status=$?;"
+      " [ $status = 127 ] && [ -z $started ] && continue; started=1;"
+      " find . | sort >work/after; cmp -s work/before work/after && kept=kept || kept=changed;"
+      " last=$(tail -n 1 work/err); echo \"$n $status $kept $last\";"
+      " case $kept$last in kept*\"Too many open files\") ;; *) break ;; esac; done";
+  for (const MountReport& report : kMountReports) {
+    for (const auto& [layout, mount, point, is_file] : bound_below()) {
+      fs::remove_all(work / "../D");
+      const ProcessResult result =
+          run_with_mounts("cd .. && mkdir D && for i in $(seq 50); do echo x >D/top$i; done && " +
+                              layout + " || exit 2; " + mount + " || exit 77; " + scan,
+                          report);
+      if (cannot_mount(result)) GTEST_SKIP() << result.err;
+      const std::string context = report.name + ": " + mount;
+      ASSERT_EQ(result.status, 0) << context << ": " << result.err;
+      const Words lines = test_support::lines_of(result.out);
+      ASSERT_FALSE(lines.empty()) << context;
+      bool cannot_tell = false;
+      for (const std::string& line : lines) {
+        EXPECT_THAT(line, testing::MatchesRegex("[0-9]+ 1 kept conflict-analyser: .*")) << context;
+        cannot_tell |= line.ends_with("cannot be told: Too many open files");
+      }
+      EXPECT_THAT(lines.back(),
+                  EndsWith(" 1 kept conflict-analyser: refusing to replace the conflict directory "
+                           "\"../D\": " +
+                           refused_mount_point(point)))
+          << context;
+      // The moment at which the walk has a descriptor for a folder but none for its entry in /proc.
+      if (report.name == "/proc") {
+        EXPECT_TRUE(cannot_tell) << context << ":\n" << result.out;
+      }
+    }
+  }
 }
 
 // In an overlay over two file systems, each file tells the device of its layer. A conflict

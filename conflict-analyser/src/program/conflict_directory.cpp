@@ -79,12 +79,13 @@ Protection protection_of(const ProtectedPath& place) {
   return protection;
 }
 
-// Whether `inner`, below `top`, is a mount point. Where the kernel tells the mounts of both, they
-// are the test, not the devices: in an overlay over several file systems, a file tells the device
-// of its layer.
+// Whether `inner`, below `top`, is a mount point. Where the mount of `top` is told, the mounts are
+// the test, not the devices: in an overlay over several file systems, a file tells the device of
+// its layer, and a bind mount from the same file system has the device of what it is mounted on.
+// Only where no way tells the mount of `top` are the devices the test.
 bool is_mount_point(const FileStatus& top, const FileStatus& inner) {
   if (inner.is_mount_root) return true;
-  if (top.mount_id && inner.mount_id) return *inner.mount_id != *top.mount_id;
+  if (top.mount.id) return inner.mount.id != top.mount.id;
   return inner.id.device != top.id.device;
 }
 
@@ -109,13 +110,26 @@ class Guard {
     check_unprotected(entry.id);
   }
 
+  // The directory to be emptied: where a way of telling its mount is there but failed, its
+  // entries could be judged by their devices alone, which do not show every mount.
+  void check_top(const FileStatus& top) const {
+    if (top.mount.failed()) {
+      refuse(directory_, "its mount cannot be told: " + top.mount.why_untold());
+    }
+  }
+
   // Something below the entry `top`, at `place`. A directory must not be protected, and nothing
-  // may be mounted, a file no more than a directory.
+  // may be mounted, a file no more than a directory. Where the mount of `top` is told, that of
+  // `inner` must be too.
   void check_inside(const FileStatus& top, const FileStatus& inner, const EntryPath& place) const {
     if (S_ISDIR(inner.type)) check_unprotected(inner.id);
+    const auto path = [&] { return (fs::path(directory_) / place.path()).string(); };
+    if (top.mount.id && !inner.mount.id && !inner.is_mount_root) {
+      refuse(directory_,
+             "the mount of \"" + path() + "\" cannot be told: " + inner.mount.why_untold());
+    }
     if (is_mount_point(top, inner)) {
-      refuse(directory_, "it contains the mount point \"" +
-                             (fs::path(directory_) / place.path()).string() + "\"");
+      refuse(directory_, "it contains the mount point \"" + path() + "\"");
     }
   }
 
@@ -142,6 +156,7 @@ class Guard {
 void empty_directory(const Descriptor& top, const Guard& guard) {
   const FileStatus top_status = status_of(top);
   guard.check_entry(top_status);
+  guard.check_top(top_status);
   const auto check = [&](const FileStatus& inner, const EntryPath& place) {
     guard.check_inside(top_status, inner, place);
   };

@@ -12,8 +12,6 @@
 #include <system_error>
 #include <vector>
 
-#include "program/mount_id.h"
-
 namespace Main {
 namespace {
 
@@ -28,11 +26,11 @@ std::optional<FileStatus> status_at(int directory, const char* path, int flags) 
   }
   const bool tells_mount_root = status.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT;
   const bool tells_mount_id = status.stx_mask & STATX_MNT_ID;
-  return FileStatus{{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino},
-                    static_cast<mode_t>(status.stx_mode & S_IFMT),
-                    tells_mount_root && (status.stx_attributes & STATX_ATTR_MOUNT_ROOT),
-                    tells_mount_id ? std::optional<uint64_t>(status.stx_mnt_id)
-                                   : mount_id_at(directory, path, flags)};
+  return FileStatus{
+      {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino},
+      static_cast<mode_t>(status.stx_mode & S_IFMT),
+      tells_mount_root && (status.stx_attributes & STATX_ATTR_MOUNT_ROOT),
+      tells_mount_id ? MountLookup::told(status.stx_mnt_id) : mount_id_at(directory, path, flags)};
 }
 
 // A link named last is not followed; "not a directory" covers a link, "no such file" one that

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <utility>
 
+#include "program/mount_id.h"
+
 namespace Main {
 
 // Whatever name a file is reached by, through links or another mount of it, its identity is one.
@@ -24,9 +26,9 @@ struct FileId {
 
 struct FileStatus {
   FileId id;
-  mode_t type = 0;                   // The S_IFMT bits.
-  bool is_mount_root = false;        // Stays false where the kernel does not tell.
-  std::optional<uint64_t> mount_id;  // The mount it is reached through, where the kernel tells.
+  mode_t type = 0;             // The S_IFMT bits.
+  bool is_mount_root = false;  // Stays false where the kernel does not tell.
+  MountLookup mount;           // The mount it is reached through, as far as the system tells.
 };
 
 // A file descriptor, closed with the object.

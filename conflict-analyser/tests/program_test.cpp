@@ -464,7 +464,7 @@ TEST_F(Program, KeepsTheConflictDirectoryWholeUnderEveryLimitOfOpenFiles) {
   // ends at the first run that does not fail for want of descriptors.
   const std::string scan =
       "touch work/output/tableaux_raw.dot work/output/tableaux.dot work/err work/before work/after"
-      " && find . | sort >work/before && n=2 && started= && while [ $n -lt 64 ]; do n=$((n + 1));"
+      " && find . | sort >work/before && n=2 && started= && while [ $n -lt 200 ]; do n=$((n + 1));"
       " (cd work && exec >/dev/null 2>err && ulimit -n $n && exec \"$@\" spec ../D); status=$?;"
       " [ $status = 127 ] && [ -z $started ] && continue; started=1;"
       " find . | sort >work/after; cmp -s work/before work/after && kept=kept || kept=changed;"
